@@ -381,10 +381,9 @@ TEST(CliCheck, JsonFormatCarriesEveryDiagnostic) {
 
 TEST(CliExplain, PrintsMeaningCauseAndRemedyFromTheTable) {
     auto explain = [](std::int32_t code) {
-        std::ostringstream out;
-        std::ostringstream err;
-        const int status = cli::run_explain(code, out, err);
-        return std::tuple{status, out.str(), err.str()};
+        const testing::ToolRun run =
+            testing::tool(std::filesystem::current_path(), {"explain", std::to_string(code)});
+        return std::tuple{run.status, run.out, run.err};
     };
     EXPECT_EQ(explain(16), std::tuple(0,
                                       "error 16: signal cell already occupied\n"

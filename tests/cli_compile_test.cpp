@@ -178,7 +178,7 @@ TEST(CliCompile, NamesFromTheFileNamesOrTheOptionsInWindows1252) {
     }
 }
 
-TEST(CliCompile, UsageErrorsAndFailedWritesExitWithTwo) {
+TEST(CliCompile, UsageErrorsExitWithTwoAndFailedWritesWithThree) {
     TempFolder tool;
     ASSERT_EQ(testing::tool(tool.path(), {"sources", "."}).status, 0);
     const testing::ToolRun missing_argument =
@@ -197,7 +197,7 @@ TEST(CliCompile, UsageErrorsAndFailedWritesExitWithTwo) {
     const testing::ToolRun no_folder = testing::tool(
         tool.path(),
         {"compile", kNames.line_description, kNames.train_description, "-o", "absent"});
-    EXPECT_EQ(no_folder.status, 2);
+    EXPECT_EQ(no_folder.status, 3);
     EXPECT_EQ(no_folder.err.rfind(
                   "railscen: cannot write \"absent/" + kNames.plan_file.string() + "\": ", 0),
               0u)

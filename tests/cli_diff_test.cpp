@@ -288,20 +288,20 @@ TEST(CliDiff, TroubleIsStatusTwo) {
         std::string says;
     };
     const Case cases[] = {
-        {{"diff", "a", "b"}, "railscen diff: \"b\" does not compile; nothing compared\n"},
+        {{"diff", "a", "b"}, "railscen: \"b\" does not compile; nothing compared\n"},
         {{"diff", "a", "empty"},
-         "railscen diff: \"empty\" holds no scenario: no description texts (NAME_linea.txt and "
+         "railscen: \"empty\" holds no scenario: no description texts (NAME_linea.txt and "
          "NAME_TRAIN-.txt) and no scenario file (.sim)\n"},
         {{"diff", "two", "a"},
-         "railscen diff: \"two\" holds 2 scenarios (\"L / T\", \"L / U\"): give the texts of each "
+         "railscen: \"two\" holds 2 scenarios (\"L / T\", \"L / U\"): give the texts of each "
          "side as files\n"},
         {{"diff", "a", "plain.txt"},
-         "railscen diff: \"plain.txt\" is no folder; give two folders, or the line and train "
+         "railscen: \"plain.txt\" is no folder; give two folders, or the line and train "
          "texts of each side (four files)\n"},
         {{"diff", "a/L_linea.txt", "a/L_T-.txt", "b/L_linea.txt", "nothing.txt"},
          "\"nothing.txt\": No such file or directory\n"},
         {{"diff", "a", "b", "a"},
-         "railscen diff: give two folders (A B) or four texts (A_LINE A_TRAIN B_LINE B_TRAIN)\n"},
+         "railscen: give two folders (A B) or four texts (A_LINE A_TRAIN B_LINE B_TRAIN)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());

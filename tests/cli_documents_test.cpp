@@ -77,7 +77,7 @@ TEST(DocumentsCommand, RefusesToWriteOverAnInput) {
         tool(folder.path(),
              {"documents", kStored.line_description.string(), kStored.train_description.string(),
               "--rolling-stock", kStored.timetable_sheet.string()});
-    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.status, 3);
     EXPECT_NE(r.err.find(kStored.timetable_sheet.string()), std::string::npos) << r.err;
     EXPECT_EQ(read_bytes(folder.path() / kStored.timetable_sheet),
               list_bytes(stored_timetable_sheet()));
@@ -151,7 +151,7 @@ TEST(DocumentsCommand, AWrongTrainChoiceWritesNothing) {
     };
     const Case cases[] = {
         {{"--rolling-stock", "stock.yaml", "--train", "NOPE"},
-         "railscen documents: stock.yaml has no train \"NOPE\"\n"},
+         "railscen: stock.yaml has no train \"NOPE\"\n"},
         {{"--train", "TEST"},
          "railscen: --train requires --rolling-stock\nRun with --help for more information.\n"},
     };

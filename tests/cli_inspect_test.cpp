@@ -169,26 +169,26 @@ TEST_F(CliInspect, FilesOfTheWrongSizeOrShapeAreRefusedClearly) {
     };
     const Case cases[] = {
         {{"short.dat"},
-         "railscen inspect: short.dat: cell file: holds 14 bytes, not a whole number of 15-byte "
+         "railscen: short.dat: cell file: holds 14 bytes, not a whole number of 15-byte "
          "cells\n"},
         {{kNames.scenario_file, "--as", "cells"},
-         "railscen inspect: " + kNames.scenario_file.string() +
+         "railscen: " + kNames.scenario_file.string() +
              ": cell file: holds 3813 bytes, not a whole number of 15-byte cells\n"},
         {{kNames.cell_file, "--as", "sim"},
-         "railscen inspect: " + kNames.cell_file.string() +
+         "railscen: " + kNames.cell_file.string() +
              ": scenario file: ends at byte 33765 inside a value of 20500 bytes starting at byte "
              "30884\n"},
         {{kNames.cell_file, "--as", "plan"},
-         "railscen inspect: " + kNames.cell_file.string() +
+         "railscen: " + kNames.cell_file.string() +
              ": plan file: unknown type code 25606 at byte 12\n"},
         {{"report.txt"},
-         "railscen inspect: cannot tell from its name what report.txt holds; say it with --as "
+         "railscen: cannot tell from its name what report.txt holds; say it with --as "
          "sim, cells or plan\n"},
-        {{"absent.sim"}, "railscen inspect: absent.sim: no such file\n"},
+        {{"absent.sim"}, "railscen: absent.sim: no such file\n"},
         {{kNames.cell_file, "--cell", "2251"},
-         "railscen inspect: cell 2251 lies beyond the last cell 2250\n"},
-        {{kNames.scenario_file, "--cell", "3"}, "railscen inspect: --cell needs a cell file\n"},
-        {{kNames.cell_file, "--slot", "3"}, "railscen inspect: --slot needs a scenario file\n"},
+         "railscen: cell 2251 lies beyond the last cell 2250\n"},
+        {{kNames.scenario_file, "--cell", "3"}, "railscen: --cell needs a cell file\n"},
+        {{kNames.cell_file, "--slot", "3"}, "railscen: --slot needs a scenario file\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

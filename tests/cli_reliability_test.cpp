@@ -309,11 +309,11 @@ std::vector<Fault> faults() {
              with_sources(s);
              fs::create_directory(s.work / "out");
          },
-         "ulimit -f 1000; railscen compile " + kNamed + "L.txt T.txt -o out", 2,
+         "ulimit -f 1000; railscen compile " + kNamed + "L.txt T.txt -o out", 3,
          "railscen: cannot write \"out/" + kPlan + "\": File too large\n", with(sources, {"out"}),
          expect_sources_untouched},
         {"compile with --report naming the line description", with_sources,
-         "railscen compile " + kNamed + "L.txt T.txt --report L.txt", 2,
+         "railscen compile " + kNamed + "L.txt T.txt --report L.txt", 3,
          "railscen: the output \"L.txt\" is the input \"L.txt\"" + kNotOverInputs, sources,
          expect_sources_untouched},
         {"compile into a hard link of the line description, spelled ./L.txt",
@@ -322,7 +322,7 @@ std::vector<Fault> faults() {
              fs::create_directory(s.work / "out");
              fs::create_hard_link(s.work / "L.txt", s.work / "out" / kSim);
          },
-         "railscen compile " + kNamed + "./L.txt T.txt -o out", 2,
+         "railscen compile " + kNamed + "./L.txt T.txt -o out", 3,
          "railscen: the output \"out/" + kSim + "\" is the input \"./L.txt\"" + kNotOverInputs,
          with(sources, {"out", "out/" + kSim}), expect_sources_untouched},
         {"compile with a mistyped train file over earlier outputs",
@@ -353,15 +353,15 @@ std::vector<Fault> faults() {
         // One rule for the output folder: a missing one, or a file given as one, fails before
         // anything is written, and no folder is made of a mistyped name.
         {"compile into a missing folder", with_sources,
-         "railscen compile " + kNamed + "L.txt T.txt -o outt", 2,
+         "railscen compile " + kNamed + "L.txt T.txt -o outt", 3,
          "railscen: cannot write \"outt/" + kPlan + "\": No such file or directory\n", sources},
         {"documents into a file given as the folder", with_sources,
-         "railscen documents " + kNamed + "L.txt T.txt -o L.txt", 2,
+         "railscen documents " + kNamed + "L.txt T.txt -o L.txt", 3,
          "railscen: cannot write \"L.txt/" + fs::path(kSim).stem().string() +
              "_scheda_treno.txt\": \"L.txt\" is not a folder\n",
          sources, expect_sources_untouched},
         {"watch into a missing folder", with_sources,
-         "railscen watch " + kNamed + "L.txt T.txt -o outt", 2,
+         "railscen watch " + kNamed + "L.txt T.txt -o outt", 3,
          "railscen: cannot write \"outt/" + kPlan + "\": No such file or directory\n", sources},
         {"compile of a train description nobody may read",
          [](const Scene& s) {
@@ -378,7 +378,7 @@ std::vector<Fault> faults() {
              fs::create_directory(s.work / "out");
              read_only_for_others(s.work / "out");
          },
-         "railscen compile " + kNamed + "L.txt T.txt -o out", 2,
+         "railscen compile " + kNamed + "L.txt T.txt -o out", 3,
          "railscen: cannot write \"out/" + kPlan + "\": Permission denied\n",
          with(sources, {"out"}), [](const Scene&) {}, true},
         {"compile with a folder at the scenario file's name",
@@ -386,7 +386,7 @@ std::vector<Fault> faults() {
              with_sources(s);
              fs::create_directories(s.work / "out" / kSim);
          },
-         "railscen compile " + kNamed + "L.txt T.txt -o out", 2,
+         "railscen compile " + kNamed + "L.txt T.txt -o out", 3,
          "railscen: cannot write \"out/" + kSim + "\": a folder has that name\n",
          with(sources, {"out", "out/" + kSim})},
         {"compile with a symlink at an output name",
@@ -457,8 +457,8 @@ std::vector<Fault> faults() {
              put(s.work / kNames.notes_sheet, "notes");
          },
          "railscen sources .",
-         2,
-         "railscen sources: these files are there already and are left as they are (--force "
+         3,
+         "railscen: these files are there already and are left as they are (--force "
          "replaces them):\n  ./" +
              kNames.line_description.string() + "\n  ./" + kNames.notes_sheet.string() + "\n",
          {kNames.line_description, kNames.notes_sheet},
@@ -476,8 +476,8 @@ std::vector<Fault> faults() {
              EXPECT_EQ(read_bytes(s.work / kNames.line_description), reference().line);
          }},
         {"render over its own scenario file", [](const Scene& s) { with_binaries(s.work / "out"); },
-         "railscen render out -o 'out/" + kSim + "'", 2,
-         "railscen render: the output \"out/" + kSim + "\" is the input \"out/" + kSim + "\"" +
+         "railscen render out -o 'out/" + kSim + "'", 3,
+         "railscen: the output \"out/" + kSim + "\" is the input \"out/" + kSim + "\"" +
              kNotOverInputs,
          in("out", kBinaries), [](const Scene& s) { expect_binaries_in(s.work / "out"); }},
         {"render of a scenario file whose line name leads out of the folder",
@@ -487,7 +487,7 @@ std::vector<Fault> faults() {
          },
          "railscen render out -o pic.svg",
          2,
-         "railscen render: out/x.sim: the line name \"../x\" cannot make a file name: a path "
+         "railscen: out/x.sim: the line name \"../x\" cannot make a file name: a path "
          "separator (/ or \\) may not stand in a name\n",
          {"out", "out/x.sim"}},
         {"inspect of a station text holding escape bytes",
@@ -505,7 +505,7 @@ std::vector<Fault> faults() {
          [](const Scene& s) { put(s.work / "x.dat", std::string(20, '\0')); },
          "railscen inspect x.dat",
          2,
-         "railscen inspect: x.dat: cell file: holds 20 bytes, not a whole number of 15-byte "
+         "railscen: x.dat: cell file: holds 20 bytes, not a whole number of 15-byte "
          "cells\n",
          {"x.dat"}},
         {"inspect of a plan file larger than any line makes",
@@ -515,7 +515,7 @@ std::vector<Fault> faults() {
          },
          "railscen inspect x_linea.dat",
          2,
-         "railscen inspect: cannot read \"x_linea.dat\": it holds 30000000 bytes, more than the "
+         "railscen: cannot read \"x_linea.dat\": it holds 30000000 bytes, more than the "
          "20140020 it can hold\n",
          {"x_linea.dat"}},
         {"inspect of a scenario file with a text running past its end",
@@ -527,7 +527,7 @@ std::vector<Fault> faults() {
          },
          "railscen inspect x.sim",
          2,
-         "railscen inspect: x.sim: scenario file: ",
+         "railscen: x.sim: scenario file: ",
          {"x.sim"},
          [](const Scene&) {},
          false,

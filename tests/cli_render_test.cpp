@@ -288,9 +288,9 @@ TEST_F(CliRender, FromAndToDrawAStretch) {
     };
     const Bad bad[] = {
         {{"--from", "50000", "--to", "40000"},
-         "railscen render: --to 40000 must lie beyond --from 50000\n"},
+         "railscen: --to 40000 must lie beyond --from 50000\n"},
         {{"--from", "200000"},
-         "railscen render: --from 200000 lies beyond the grid, which ends at 112500 m\n"},
+         "railscen: --from 200000 lies beyond the grid, which ends at 112500 m\n"},
     };
     for (const Bad& b : bad) {
         std::vector<std::string> args = {"render", ".", "-o", "bad.svg"};
@@ -313,7 +313,7 @@ TEST(CliRenderSheet, AFolderOfSeveralScenariosNeedsTheirNames) {
     const testing::ToolRun none = tool(folder.path(), {"render", ".", "-o", "x.svg"});
     EXPECT_EQ(none.status, 2);
     EXPECT_EQ(none.err,
-              "railscen render: . holds 3 scenarios (\"A / T1\", \"A / T2\", \"B / T1\"): give "
+              "railscen: . holds 3 scenarios (\"A / T1\", \"A / T2\", \"B / T1\"): give "
               "--line-name and --train-name to pick one\n");
     const testing::ToolRun line_only =
         tool(folder.path(), {"render", ".", "-o", "x.svg", "--line-name", "A"});
@@ -384,7 +384,7 @@ TEST_F(CliRender, AFolderWithoutAScenarioIsRefused) {
     const testing::ToolRun run = tool(empty.path(), {"render", ".", "-o", "x.svg"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err,
-              "railscen render: . holds no scenario: no description texts (NAME_linea.txt and "
+              "railscen: . holds no scenario: no description texts (NAME_linea.txt and "
               "NAME_TRAIN-.txt) and no scenario file (.sim)\n");
     EXPECT_FALSE(std::filesystem::exists(empty.path() / "x.svg"));
 }

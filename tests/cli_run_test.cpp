@@ -91,11 +91,11 @@ TEST(CliRun, ABrokenRollingStockFileIsNamedWithItsLine) {
     const testing::ToolRun run = Folder("schema: rolling_stock\n").run({});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err,
-              "railscen run: stock.yaml:1: `schema`: must be "
+              "railscen: stock.yaml:1: `schema`: must be "
               "\"https://railtoolkit.org/schema/rolling-stock.json\"\n");
     const testing::ToolRun unknown = Folder().run({"--train", "NONE"});
     EXPECT_EQ(unknown.status, 2);
-    EXPECT_EQ(unknown.err, "railscen run: stock.yaml has no train \"NONE\"\n");
+    EXPECT_EQ(unknown.err, "railscen: stock.yaml has no train \"NONE\"\n");
 }
 
 // On the stored scenario no real train beats timetable's bound, which ignores starting and

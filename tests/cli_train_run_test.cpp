@@ -212,9 +212,9 @@ TEST_F(TrainRun, ABrokenOrMissingTrainIsNamed) {
     };
     const Case cases[] = {
         {{"--rolling-stock", "stock.yaml", "--train", "NONE"},
-         "railscen check: stock.yaml has no train \"NONE\"\n"},
+         "railscen: stock.yaml has no train \"NONE\"\n"},
         {{"--rolling-stock", "missing.yaml"},
-         "railscen check: cannot read \"missing.yaml\": No such file or directory\n"},
+         "railscen: cannot read \"missing.yaml\": No such file or directory\n"},
     };
     for (const Case& c : cases) {
         const testing::ToolRun run = Folder().run("check", c.args);

@@ -55,7 +55,7 @@ TEST(Watch, OutputsThatWouldReplaceAWatchedTextAreRefusedBeforeAnything) {
                                          dir.path().string()};
         args.insert(args.end(), extra.begin(), extra.end());
         const testing::ToolRun run = testing::tool(dir.path(), args);
-        EXPECT_EQ(run.status, 2) << extra[1];
+        EXPECT_EQ(run.status, 3) << extra[1];
         EXPECT_EQ(run.err.rfind("railscen: ", 0), 0u) << run.err;
         EXPECT_EQ(run.out.find("railscen watch:"), std::string::npos) << run.out;
     }

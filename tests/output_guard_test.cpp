@@ -70,7 +70,7 @@ TEST(WrittenPaths, TheGuardRefusesEachOfThemWhenItIsAnInput) {
         try {
             guard_outputs(outputs, {line, output.parent_path() / "." / output.filename()});
             ADD_FAILURE() << "not refused";
-        } catch (const UsageError& e) {
+        } catch (const ToolFailure& e) {
             EXPECT_EQ(std::string(e.what()),
                       "the output \"" + utf8_name(output) + "\" is the input \"" +
                           utf8_name(output.parent_path() / "." / output.filename()) +

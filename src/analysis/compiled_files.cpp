@@ -11,7 +11,7 @@ namespace {
 std::string must_read(const std::filesystem::path& file, std::size_t max_bytes) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
-        throw CompiledFilesError(file.string() + ": no such file");
+        throw CompiledFilesError(file, file.string() + ": no such file");
     }
     return read_input_file(file, max_bytes);
 }
@@ -21,8 +21,9 @@ std::string must_read(const std::filesystem::path& file, std::size_t max_bytes) 
 void check_name(const std::filesystem::path& sim, const std::string& name, const char* what) {
     const std::string problem = name_problem(name);
     if (!problem.empty()) {
-        throw CompiledFilesError(sim.string() + ": the " + what + " name \"" + terminal_text(name) +
-                                 "\" cannot make a file name: " + problem);
+        throw CompiledFilesError(sim, sim.string() + ": the " + what + " name \"" +
+                                          terminal_text(name) +
+                                          "\" cannot make a file name: " + problem);
     }
 }
 
@@ -52,7 +53,7 @@ CompiledFiles read_compiled_files(const std::filesystem::path& scenario_file, bo
                 decode_plan_file(read_input_file(files.plan_file, kMaxPlanFileBytes));
         }
     } catch (const DecodeError& e) {
-        throw CompiledFilesError(reading->string() + ": " + e.what());
+        throw CompiledFilesError(*reading, reading->string() + ": " + e.what());
     }
     return files;
 }

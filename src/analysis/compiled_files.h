@@ -5,9 +5,10 @@
 
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "model/failure.h"
 #include "model/plan.h"
 #include "model/scenario_slot.h"
 #include "model/track_cell.h"
@@ -31,9 +32,10 @@ struct CompiledFiles {
 };
 
 // Why a compiled scenario could not be read; what() names the file and the reason.
-class CompiledFilesError : public std::runtime_error {
+class CompiledFilesError : public ToolFailure {
   public:
-    using std::runtime_error::runtime_error;
+    CompiledFilesError(const std::filesystem::path& file, const std::string& message)
+        : ToolFailure(FailureKind::kInput, file.string(), message) {}
 };
 
 // Reads and decodes the scenario file and the files its names lead to, each no larger than its

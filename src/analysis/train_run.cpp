@@ -64,12 +64,13 @@ template <typename Source>
 Computed run_over(const Source& source, const std::vector<RunStation>& stations,
                   const TrainChoice& choice, LimitRule rule) {
     const dynamics::TrainDynamics train = chosen_train(choice);
-    if (stations.size() < 2) throw TrainRunError("the train has no two stations to run between");
+    if (stations.size() < 2)
+        throw TrainRunError(FailureKind::kScenario, "the train has no two stations to run between");
     Computed out;
     try {
         out.fastest = dynamics::fastest_run(train, route_profile(source, stations, rule));
     } catch (const dynamics::RunError& e) {
-        throw TrainRunError(train.id + ": " + e.what());
+        throw TrainRunError(FailureKind::kScenario, train.id + ": " + e.what());
     }
     out.facts.train = train.name.empty() ? train.id : train.id + " (" + train.name + ")";
     out.facts.speeds = drawn_speeds(out.fastest);
@@ -89,14 +90,16 @@ dynamics::TrainDynamics chosen_train(const TrainChoice& choice) {
             dynamics::parse_rolling_stock(text, choice.rolling_stock);
         const dynamics::TrainFormation* formation = dynamics::find_train(stock, choice.train_id);
         if (formation == nullptr) {
-            throw TrainRunError(choice.rolling_stock + " has no train" +
-                                (choice.train_id.empty() ? "" : " \"" + choice.train_id + "\""));
+            throw TrainRunError(
+                FailureKind::kInput,
+                choice.rolling_stock + " has no train" +
+                    (choice.train_id.empty() ? "" : " \"" + choice.train_id + "\""));
         }
         return dynamics::train_dynamics(stock, *formation, choice.rolling_stock);
-    } catch (const TrainRunError&) {
-        throw;
+    } catch (const ToolFailure&) {
+        throw;  // a file that cannot be read, or no such train
     } catch (const std::runtime_error& e) {
-        throw TrainRunError(e.what());
+        throw TrainRunError(FailureKind::kInput, e.what());  // the file does not parse
     }
 }
 
@@ -105,7 +108,8 @@ bool has_train_dynamics() {
 }
 
 TrainRun train_run(const Run& run, const TrainChoice& choice, LimitRule rule) {
-    if (!run.cells) throw TrainRunError("the scenario has no grid to run over");
+    if (!run.cells)
+        throw TrainRunError(FailureKind::kScenario, "the scenario has no grid to run over");
     const std::vector<RunStation> stations = run_stations(run);
     Computed c = run_over(run, stations, choice, rule);
     for (const TimedLeg& leg : timed_legs(run, rule)) {
@@ -118,7 +122,8 @@ TrainRun train_run(const Run& run, const TrainChoice& choice, LimitRule rule) {
 }
 
 TrainRun train_run(const Scene& scene, const TrainChoice& choice, LimitRule rule) {
-    if (scene.cells.empty()) throw TrainRunError("the scenario has no grid to run over");
+    if (scene.cells.empty())
+        throw TrainRunError(FailureKind::kScenario, "the scenario has no grid to run over");
     return run_over(scene, run_stations(scene), choice, rule).facts;
 }
 

@@ -6,12 +6,13 @@
 // and says so when asked for one.
 
 #include <optional>
-#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/run_times.h"
 #include "analysis/speed_limits.h"
+#include "model/failure.h"
 #include "model/run.h"
 
 namespace railscen::analysis {
@@ -52,8 +53,11 @@ struct TrainRun {
 
 // The rolling-stock file cannot be read or has no such train, the train cannot run the route,
 // the scenario has no two stations to run between, or the build has no train dynamics.
-struct TrainRunError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+// The first two are input failures, the next two the scenario's (its train cannot run it), the
+// last a usage failure.
+struct TrainRunError : ToolFailure {
+    TrainRunError(FailureKind kind, std::string message)
+        : ToolFailure(kind, {}, std::move(message)) {}
 };
 
 // Whether this build has the train's dynamics.

@@ -6,7 +6,8 @@ namespace railscen::analysis {
 namespace {
 
 [[noreturn]] void no_dynamics() {
-    throw TrainRunError("this build has no train dynamics; --rolling-stock cannot be used");
+    throw TrainRunError(FailureKind::kUsage,
+                        "this build has no train dynamics; --rolling-stock cannot be used");
 }
 
 }  // namespace

@@ -28,13 +28,8 @@ int run_check(const CompileInputs& inputs, const analysis::TrainChoice& train, s
 
     std::vector<Diagnostic> warnings = analysis::wanted_warnings(run, inputs.no_warnings);
     if (!train.rolling_stock.empty() && run.error_code == 0 && !fatal && !inputs.no_warnings) {
-        try {
-            for (Diagnostic& d : analysis::train_run_warnings(run, train)) {
-                warnings.push_back(std::move(d));
-            }
-        } catch (const analysis::TrainRunError& e) {
-            err << "railscen check: " << e.what() << '\n';
-            return kExitFailure;
+        for (Diagnostic& d : analysis::train_run_warnings(run, train)) {
+            warnings.push_back(std::move(d));
         }
     }
     report::print_diagnostics(run, inputs, warnings, out, err);

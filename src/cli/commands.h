@@ -8,6 +8,7 @@
 
 #include "analysis/speed_limits.h"
 #include "analysis/train_run.h"
+#include "cli/failures.h"
 #include "compile/inputs.h"
 
 namespace CLI {
@@ -16,10 +17,6 @@ class Option;
 }  // namespace CLI
 
 namespace railscen::cli {
-
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitProblem = 1;  // a recorded code or a fatal marker error
-inline constexpr int kExitFailure = 2;  // a usage error or a failed file operation
 
 // A subcommand added to the tool, and what runs it once the command line has been parsed:
 // results go to out, messages to err.
@@ -57,8 +54,8 @@ int run_check(const CompileInputs& inputs, std::ostream& err, std::ostream& out 
 // The same with the warnings on the timed legs a rolling-stock file's train cannot keep.
 int run_check(const CompileInputs& inputs, const analysis::TrainChoice& train, std::ostream& err,
               std::ostream& out);
-int run_explain(std::int32_t code, std::ostream& out, std::ostream& err);
-int run_explain_record(const std::string& word, std::ostream& out, std::ostream& err);
+int run_explain(std::int32_t code, std::ostream& out);
+int run_explain_record(const std::string& word, std::ostream& out);
 
 Command add_sources_command(CLI::App& parent);
 Command add_compile_command(CLI::App& parent);

@@ -31,11 +31,6 @@ struct DiffOptions {
     bool from_utf8 = false;
 };
 
-class DiffTrouble : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 // One side of the comparison as given: its texts, its compiled scenario file, or both.
 struct Side {
     std::string given;
@@ -63,9 +58,9 @@ Side folder_side(const std::string& given) {
     const std::filesystem::path folder = utf8_path(given);
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
-        throw DiffTrouble("\"" + given +
-                          "\" is no folder; give two folders, or the line and train texts of "
-                          "each side (four files)");
+        throw UsageError("\"" + given +
+                         "\" is no folder; give two folders, or the line and train texts of "
+                         "each side (four files)");
     }
     const FolderScenario one = one_scenario(scenarios_in(folder), "\"" + given + "\"",
                                             "give the texts of each side as files");
@@ -91,7 +86,9 @@ Run compiled_run(const Side& side, bool from_utf8, std::ostream& err) {
     const std::optional<std::int32_t> fatal = compile_in_memory(run, 1, source);
     if (run.error_code != 0 || fatal) {
         err << report::format_diagnostics(run, inputs);
-        throw DiffTrouble("\"" + side.given + "\" does not compile; nothing compared");
+        // diff's status 1 says the sides differ: a side it cannot compare is an input failure.
+        throw ToolFailure(FailureKind::kInput, side.given,
+                          "\"" + side.given + "\" does not compile; nothing compared");
     }
     return run;
 }
@@ -156,43 +153,36 @@ nlohmann::json compiled_json(const analysis::CompiledDiff& diff) {
 }
 
 int run_diff(const DiffOptions& o, std::ostream& out, std::ostream& err) {
-    try {
-        Side a;
-        Side b;
-        if (o.paths.size() == 4) {
-            a = {o.paths[0] + " " + o.paths[1], std::pair{o.paths[0], o.paths[1]}, {}};
-            b = {o.paths[2] + " " + o.paths[3], std::pair{o.paths[2], o.paths[3]}, {}};
-        } else if (o.paths.size() == 2) {
-            a = folder_side(o.paths[0]);
-            b = folder_side(o.paths[1]);
-        } else {
-            throw DiffTrouble(
-                "give two folders (A B) or four texts (A_LINE A_TRAIN B_LINE B_TRAIN)");
-        }
-        if (a.texts && b.texts && !o.compiled) {
-            const Run run_a = compiled_run(a, o.from_utf8, err);
-            const Run run_b = compiled_run(b, o.from_utf8, err);
-            const std::vector<analysis::TextChange> changes = analysis::text_changes(run_a, run_b);
-            if (o.format == "json") {
-                out << text_json(changes).dump(2) << '\n';
-            } else {
-                for (const analysis::TextChange& c : changes) out << shown(c.line()) << '\n';
-            }
-            return changes.empty() ? kExitOk : kExitProblem;
-        }
-        const analysis::CompiledDiff diff = compiled_changes(compiled_side(a, o.from_utf8, err),
-                                                             compiled_side(b, o.from_utf8, err));
-        if (o.format == "json") {
-            out << compiled_json(diff).dump(2) << '\n';
-        } else {
-            for (const std::string& line : analysis::compiled_lines(diff))
-                out << shown(line) << '\n';
-        }
-        return diff.equal() ? kExitOk : kExitProblem;
-    } catch (const std::runtime_error& e) {
-        err << "railscen diff: " << e.what() << '\n';
-        return kExitFailure;
+    Side a;
+    Side b;
+    if (o.paths.size() == 4) {
+        a = {o.paths[0] + " " + o.paths[1], std::pair{o.paths[0], o.paths[1]}, {}};
+        b = {o.paths[2] + " " + o.paths[3], std::pair{o.paths[2], o.paths[3]}, {}};
+    } else if (o.paths.size() == 2) {
+        a = folder_side(o.paths[0]);
+        b = folder_side(o.paths[1]);
+    } else {
+        throw UsageError("give two folders (A B) or four texts (A_LINE A_TRAIN B_LINE B_TRAIN)");
     }
+    if (a.texts && b.texts && !o.compiled) {
+        const Run run_a = compiled_run(a, o.from_utf8, err);
+        const Run run_b = compiled_run(b, o.from_utf8, err);
+        const std::vector<analysis::TextChange> changes = analysis::text_changes(run_a, run_b);
+        if (o.format == "json") {
+            out << text_json(changes).dump(2) << '\n';
+        } else {
+            for (const analysis::TextChange& c : changes) out << shown(c.line()) << '\n';
+        }
+        return changes.empty() ? kExitOk : kExitProblem;
+    }
+    const analysis::CompiledDiff diff =
+        compiled_changes(compiled_side(a, o.from_utf8, err), compiled_side(b, o.from_utf8, err));
+    if (o.format == "json") {
+        out << compiled_json(diff).dump(2) << '\n';
+    } else {
+        for (const std::string& line : analysis::compiled_lines(diff)) out << shown(line) << '\n';
+    }
+    return diff.equal() ? kExitOk : kExitProblem;
 }
 
 }  // namespace

@@ -38,18 +38,12 @@ int run_documents(const DocumentsOptions& o, std::ostream& err) {
 #ifdef RAILSCEN_RUN_COMMAND
     std::optional<dynamics::TrainDynamics> train;
     if (!o.train.rolling_stock.empty()) {
-        try {
-            train = analysis::chosen_train(o.train);
-        } catch (const analysis::TrainRunError& e) {
-            err << "railscen documents: " << e.what() << '\n';
-            return kExitFailure;
-        }
+        train = analysis::chosen_train(o.train);
     }
 #else
     if (!o.train.rolling_stock.empty()) {
-        err << "railscen documents: this build has no train dynamics; --rolling-stock cannot be "
-               "used\n";
-        return kExitFailure;
+        throw UsageError("this build has no train dynamics; --rolling-stock cannot be used",
+                         "--rolling-stock");
     }
 #endif
 

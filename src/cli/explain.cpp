@@ -39,11 +39,10 @@ std::string positions_in_cell_one() {
 
 }  // namespace
 
-int run_explain(std::int32_t code, std::ostream& out, std::ostream& err) {
+int run_explain(std::int32_t code, std::ostream& out) {
     const ErrorCodeInfo* info = find_error_code(code);
     if (info == nullptr) {
-        err << "railscen: " << code << " is not a code the compile records\n";
-        return kExitFailure;
+        throw UsageError(std::to_string(code) + " is not a code the compile records");
     }
     out << code_heading(info->code) << '\n';
     if (info->code == kFatalMarkers || info->code == kFatalRaceCodes) {
@@ -59,15 +58,14 @@ int run_explain(std::int32_t code, std::ostream& out, std::ostream& err) {
     return kExitOk;
 }
 
-int run_explain_record(const std::string& word, std::ostream& out, std::ostream& err) {
+int run_explain_record(const std::string& word, std::ostream& out) {
     const RecordFormat* record = find_record_format(word);
     if (record == nullptr) {
-        err << "railscen: \"" << word << "\" is neither a code nor a record; the records are:";
+        std::string message = "\"" + word + "\" is neither a code nor a record; the records are:";
         for (const RecordFormat& r : record_formats()) {
-            err << (&r == record_formats().data() ? " " : ", ") << r.keyword;
+            message += (&r == record_formats().data() ? " " : ", ") + std::string(r.keyword);
         }
-        err << '\n';
-        return kExitFailure;
+        throw UsageError(message);
     }
     out << record_reference(*record);
     return kExitOk;
@@ -81,19 +79,18 @@ Command add_explain_command(CLI::App& parent) {
     app->add_option("WHAT", *what, "a code (15) or a record's keyword (stazione, curva, ...)");
     app->add_flag("--markdown", *markdown,
                   "the reference of every record as Markdown (the text of docs/format.md)");
-    return {app, [what, markdown](std::ostream& out, std::ostream& err) {
+    return {app, [what, markdown](std::ostream& out, std::ostream&) {
                 if (*markdown) {
                     out << format_reference_markdown();
                     return kExitOk;
                 }
                 if (what->empty()) {
-                    err << "railscen explain: give a code or a record's keyword\n";
-                    return kExitFailure;
+                    throw UsageError("give a code or a record's keyword");
                 }
                 const bool number = !what->empty() && what->size() < 10 &&
                                     what->find_first_not_of("0123456789") == std::string::npos;
-                if (number) return run_explain(std::stoi(*what), out, err);
-                return run_explain_record(*what, out, err);
+                if (number) return run_explain(std::stoi(*what), out);
+                return run_explain_record(*what, out);
             }};
 }
 

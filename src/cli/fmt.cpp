@@ -28,7 +28,7 @@ int run_fmt(const FmtOptions& o, std::ostream& out, std::ostream& err) {
         if (!same_fields(text, laid_out)) {
             err << "railscen fmt: " << file
                 << ": left as it is: laid out, the reader would take other fields from it\n";
-            status = kExitFailure;
+            status = exit_status(FailureKind::kInput);
             continue;
         }
         if (o.check) {

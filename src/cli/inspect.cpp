@@ -23,9 +23,13 @@ struct InspectOptions {
     std::string as;
 };
 
-int usage(std::ostream& err, const std::string& message) {
-    err << "railscen inspect: " << message << '\n';
-    return kExitFailure;
+[[noreturn]] void usage(const std::string& message) {
+    throw UsageError(message);
+}
+
+// A file that does not hold what its kind says cannot be used.
+[[noreturn]] void undecodable(const std::string& file, const std::string& message) {
+    throw ToolFailure(FailureKind::kInput, file, file + ": " + message);
 }
 
 std::size_t largest_file(analysis::BinaryKind kind) {
@@ -40,13 +44,12 @@ std::size_t largest_file(analysis::BinaryKind kind) {
     return 0;
 }
 
-int inspect_cells(const InspectOptions& o, std::string_view bytes, std::ostream& out,
-                  std::ostream& err) {
+int inspect_cells(const InspectOptions& o, std::string_view bytes, std::ostream& out) {
     const std::vector<TrackCell> cells = decode_cell_file(bytes);
     if (o.cell >= 0) {
         if (static_cast<std::size_t>(o.cell) >= cells.size()) {
-            return usage(err, "cell " + std::to_string(o.cell) + " lies beyond the last cell " +
-                                  std::to_string(cells.size() - 1));
+            usage("cell " + std::to_string(o.cell) + " lies beyond the last cell " +
+                  std::to_string(cells.size() - 1));
         }
         const auto index = static_cast<std::size_t>(o.cell);
         out << (o.json ? analysis::cell_json(cells, index) : analysis::cell_words(cells, index));
@@ -56,11 +59,10 @@ int inspect_cells(const InspectOptions& o, std::string_view bytes, std::ostream&
     return kExitOk;
 }
 
-int inspect_slots(const InspectOptions& o, std::string_view bytes, std::ostream& out,
-                  std::ostream& err) {
+int inspect_slots(const InspectOptions& o, std::string_view bytes, std::ostream& out) {
     const Slots slots = decode_scenario_file(bytes);
     if (o.slot >= 0) {
-        if (o.slot >= kSlotCount) return usage(err, "slots run from 0 to 86");
+        if (o.slot >= kSlotCount) usage("slots run from 0 to 86");
         const auto index = static_cast<std::size_t>(o.slot);
         out << (o.json ? analysis::slot_json(slots, index) : analysis::slot_words(slots, index));
     } else {
@@ -69,44 +71,38 @@ int inspect_slots(const InspectOptions& o, std::string_view bytes, std::ostream&
     return kExitOk;
 }
 
-int run_inspect(const InspectOptions& o, std::ostream& out, std::ostream& err) {
+int run_inspect(const InspectOptions& o, std::ostream& out) {
     const std::string name = utf8_name(utf8_path(o.file).filename());
     const std::optional<analysis::BinaryKind> kind =
         o.as.empty() ? analysis::kind_from_name(name) : analysis::kind_from_word(o.as);
     if (!kind) {
-        return usage(err, "cannot tell from its name what " + o.file +
-                              " holds; say it with --as sim, cells or plan");
+        usage("cannot tell from its name what " + o.file +
+              " holds; say it with --as sim, cells or plan");
     }
-    if (o.cell >= 0 && kind != analysis::BinaryKind::kCells)
-        return usage(err, "--cell needs a cell file");
+    if (o.cell >= 0 && kind != analysis::BinaryKind::kCells) usage("--cell needs a cell file");
     if (o.slot >= 0 && kind != analysis::BinaryKind::kScenario) {
-        return usage(err, "--slot needs a scenario file");
+        usage("--slot needs a scenario file");
     }
     std::error_code ec;
-    if (!std::filesystem::exists(o.file, ec)) return usage(err, o.file + ": no such file");
+    if (!std::filesystem::exists(o.file, ec)) undecodable(o.file, "no such file");
     // A file larger than any compile writes is refused before it is read.
-    std::optional<std::string> bytes;
-    try {
-        bytes = read_input_file(o.file, largest_file(*kind));
-    } catch (const FileError& e) {
-        return usage(err, e.what());
-    }
+    const std::string bytes = read_input_file(o.file, largest_file(*kind));
     try {
         switch (*kind) {
             case analysis::BinaryKind::kCells:
-                return inspect_cells(o, *bytes, out, err);
+                return inspect_cells(o, bytes, out);
             case analysis::BinaryKind::kScenario:
-                return inspect_slots(o, *bytes, out, err);
+                return inspect_slots(o, bytes, out);
             case analysis::BinaryKind::kPlan: {
-                const Plan plan = decode_plan_file(*bytes);
+                const Plan plan = decode_plan_file(bytes);
                 out << (o.json ? analysis::plan_json(plan) : analysis::plan_table(plan));
                 return kExitOk;
             }
         }
     } catch (const DecodeError& e) {
-        return usage(err, o.file + ": " + e.what());
+        undecodable(o.file, e.what());
     }
-    return kExitFailure;
+    return kExitOk;
 }
 
 }  // namespace
@@ -124,7 +120,7 @@ Command add_inspect_command(CLI::App& parent) {
     app->add_flag("--json", o->json, "JSON instead of a table");
     app->add_option("--as", o->as, "what the file holds, when its name does not tell")
         ->check(CLI::IsMember({"sim", "cells", "plan"}));
-    return {app, [o](std::ostream& out, std::ostream& err) { return run_inspect(*o, out, err); }};
+    return {app, [o](std::ostream& out, std::ostream&) { return run_inspect(*o, out); }};
 }
 
 }  // namespace railscen::cli

@@ -21,7 +21,7 @@ struct NewOptions {
     std::string train = "R 1";
 };
 
-int run_new(const NewOptions& o, std::ostream& out, std::ostream& err) {
+int run_new(const NewOptions& o, std::ostream& out) {
     const std::filesystem::path dir = utf8_path(o.folder);
     const FileNames names = file_names(o.name, o.train);
     const std::filesystem::path line = dir / names.line_description;
@@ -30,8 +30,8 @@ int run_new(const NewOptions& o, std::ostream& out, std::ostream& err) {
         std::error_code ec;
         if (std::filesystem::symlink_status(file, ec).type() !=
             std::filesystem::file_type::not_found) {
-            err << "railscen new: " << file.string() << " is there already; left as it is\n";
-            return kExitFailure;
+            throw ToolFailure(FailureKind::kOutput, file.string(),
+                              file.string() + " is there already; left as it is");
         }
     }
     std::filesystem::create_directories(dir);
@@ -57,7 +57,7 @@ Command add_new_command(CLI::App& parent) {
     app->add_option("--train-name", o->train, "the train's name: NAME_TRAIN-.txt")
         ->capture_default_str()
         ->check(file_name_part);
-    return {app, [o](std::ostream& out, std::ostream& err) { return run_new(*o, out, err); }};
+    return {app, [o](std::ostream& out, std::ostream&) { return run_new(*o, out); }};
 }
 
 }  // namespace railscen::cli

@@ -117,21 +117,14 @@ render::SheetRange drawn_range(const RenderOptions& o, const analysis::Scene& sc
     return range;
 }
 
-int run_render(const RenderOptions& o, std::ostream& err) {
-    std::string sheet;
-    bool coded = false;  // the scenario holds a code: drawn, and the exit status says so
-    try {
-        const analysis::Scene scene = load_scene(o);
-        std::optional<analysis::TrainRun> train;
-        if (!o.train.rolling_stock.empty()) train = analysis::train_run(scene, o.train);
-        sheet = render::route_sheet(scene, drawn_range(o, scene), train ? &*train : nullptr);
-        coded = scene.code.has_value();
-    } catch (const std::runtime_error& e) {
-        err << "railscen render: " << e.what() << '\n';
-        return kExitFailure;
-    }
-    write_file(o.svg_file, sheet);
-    return coded ? kExitProblem : kExitOk;
+int run_render(const RenderOptions& o) {
+    const analysis::Scene scene = load_scene(o);
+    std::optional<analysis::TrainRun> train;
+    if (!o.train.rolling_stock.empty()) train = analysis::train_run(scene, o.train);
+    write_file(o.svg_file,
+               render::route_sheet(scene, drawn_range(o, scene), train ? &*train : nullptr));
+    // The scenario holds a code: drawn, and the exit status says so.
+    return scene.code ? kExitProblem : kExitOk;
 }
 
 // The usage line names the two forms INPUT takes, where CLI11 would print "INPUT(1x)".
@@ -177,7 +170,7 @@ Command add_render_command(CLI::App& parent) {
     add_train_choice(*app, o->train,
                      "with description texts, draw the fastest run of the file's train over the "
                      "speed limits, with its time at each stand");
-    return {app, [o](std::ostream&, std::ostream& err) { return run_render(*o, err); }};
+    return {app, [o](std::ostream&, std::ostream&) { return run_render(*o); }};
 }
 
 }  // namespace railscen::cli

@@ -93,13 +93,7 @@ std::string run_csv(const dynamics::RouteProfile& route, const dynamics::Fastest
 }
 
 int run_run(const RunOptions& o, std::ostream& out, std::ostream& err) {
-    dynamics::TrainDynamics train;
-    try {
-        train = analysis::chosen_train(o.train);
-    } catch (const analysis::TrainRunError& e) {
-        err << "railscen run: " << e.what() << '\n';
-        return kExitFailure;
-    }
+    const dynamics::TrainDynamics train = analysis::chosen_train(o.train);
 
     Run run = named_run(o.inputs);
     InputTexts source(o.inputs);

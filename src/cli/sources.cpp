@@ -22,7 +22,7 @@ struct SourcesOptions {
     bool force = false;
 };
 
-int run_sources(const SourcesOptions& o, std::ostream& out, std::ostream& err) {
+int run_sources(const SourcesOptions& o, std::ostream& out) {
     const std::filesystem::path dir = utf8_path(o.folder);
     const FileNames names = file_names(kScenarioLineName, kScenarioTrainName);
     std::vector<std::filesystem::path> files;
@@ -41,10 +41,11 @@ int run_sources(const SourcesOptions& o, std::ostream& out, std::ostream& err) {
             }
         }
         if (!taken.empty()) {
-            err << "railscen sources: these files are there already and are left as they "
-                   "are (--force replaces them):\n";
-            for (const auto& file : taken) err << "  " << terminal_text(file.string()) << '\n';
-            return kExitFailure;
+            std::string message =
+                "these files are there already and are left as they are (--force replaces "
+                "them):";
+            for (const auto& file : taken) message += "\n  " + terminal_text(file.string());
+            throw ToolFailure(FailureKind::kOutput, taken.front().string(), message);
         }
     }
     std::filesystem::create_directories(dir);
@@ -62,7 +63,7 @@ Command add_sources_command(CLI::App& parent) {
         "sources", "write the stored scenario's line and train descriptions and documents");
     app->add_option("DIR", o->folder, "folder to write into (created when missing)")->required();
     app->add_flag("--force", o->force, "replace files that are there already");
-    return {app, [o](std::ostream& out, std::ostream& err) { return run_sources(*o, out, err); }};
+    return {app, [o](std::ostream& out, std::ostream&) { return run_sources(*o, out); }};
 }
 
 }  // namespace railscen::cli

@@ -213,12 +213,7 @@ int run_timetable(const TimetableOptions& o, std::ostream& out, std::ostream& er
     const std::vector<analysis::TimedLeg> legs = analysis::timed_legs(run, o.rule);
     std::optional<analysis::TrainRun> train;
     if (!o.train.rolling_stock.empty()) {
-        try {
-            train = analysis::train_run(run, o.train, o.rule);
-        } catch (const analysis::TrainRunError& e) {
-            err << "railscen timetable: " << e.what() << '\n';
-            return kExitProblem;
-        }
+        train = analysis::train_run(run, o.train, o.rule);
     }
     std::vector<analysis::SuggestedTime> suggested;
     if (o.suggest) suggested = analysis::suggested_times(legs, train->leg_seconds, o.margin);

@@ -74,6 +74,8 @@ int run_tool(const std::vector<std::string>& args, std::ostream& out, std::ostre
     commands.push_back(add_run_command(app));
 #endif
     commands.push_back(add_completion_command(app));
+    // The statuses of every command, once, at the end of the tool's help and manual page.
+    app.footer("\n" + exit_status_text());
     // --color is taken before the command and after it alike.
     for (const Command& command : commands) add_colour_option(*command.app);
     std::vector<std::string> given = args;
@@ -91,7 +93,7 @@ int run_tool(const std::vector<std::string>& args, std::ostream& out, std::ostre
         for (const Command& command : commands) known = known || command.app->get_name() == word;
         if (!known) {
             err << unknown_command(word, commands);
-            return kExitFailure;
+            return exit_status(FailureKind::kUsage);
         }
         break;
     }
@@ -100,20 +102,24 @@ int run_tool(const std::vector<std::string>& args, std::ostream& out, std::ostre
         app.parse(reversed);
     } catch (const CLI::ParseError& e) {
         // Help and the version are no failure; every other parse error is a usage error.
-        return app.exit(e, out, err) == 0 ? kExitOk : kExitFailure;
+        return app.exit(e, out, err) == 0 ? kExitOk : exit_status(FailureKind::kUsage);
     }
     const bool coloured = wants_colour(colour, err);
     for (const Command& command : commands) {
         if (!command.app->parsed()) continue;
         if (command.inputs != nullptr) command.inputs->colour = coloured;
+        // Every failure of every command ends here, printed and given its status by one table.
         try {
             return command.run(out, err);
+        } catch (const ToolFailure& e) {
+            return report_failure(e.failure(), err);
         } catch (const std::exception& e) {
-            err << "railscen: " << e.what() << '\n';
-            return kExitFailure;
+            // What no input check foresaw (a parser's own error, memory running out): the
+            // input could not be used.
+            return report_failure({FailureKind::kInput, {}, e.what()}, err);
         }
     }
-    return kExitFailure;
+    return exit_status(FailureKind::kUsage);
 }
 
 }  // namespace railscen::cli

@@ -102,14 +102,17 @@ void guard_outputs(const std::vector<std::filesystem::path>& outputs,
     for (const std::filesystem::path& output : outputs) {
         std::error_code ec;
         if (std::filesystem::is_directory(output, ec)) {
-            throw UsageError("cannot write \"" + utf8_name(output) + "\": a folder has that name");
+            throw ToolFailure(FailureKind::kOutput, utf8_name(output),
+                              "cannot write \"" + utf8_name(output) + "\": a folder has that name");
         }
         const std::optional<FileIdentity> id = file_identity(output);
         if (!id) continue;
         for (const auto& [input, input_id] : read) {
             if (*id == input_id) {
-                throw UsageError("the output \"" + utf8_name(output) + "\" is the input \"" +
-                                 utf8_name(input) + "\"; railscen never writes over what it reads");
+                throw ToolFailure(FailureKind::kOutput, utf8_name(output),
+                                  "the output \"" + utf8_name(output) + "\" is the input \"" +
+                                      utf8_name(input) +
+                                      "\"; railscen never writes over what it reads");
             }
         }
     }
@@ -125,7 +128,7 @@ void require_output_folder(const std::filesystem::path& folder,
             ? std::make_error_code(std::errc::no_such_file_or_directory).message()
         : ec ? ec.message()
              : "\"" + utf8_name(folder) + "\" is not a folder";
-    throw FileError(write_failure(first_output, reason));
+    throw write_error(first_output, reason);
 }
 
 }  // namespace railscen

@@ -9,6 +9,7 @@
 #include "compile/scenario_names.h"
 #include "loader/description_source.h"
 
+#include "model/failure.h"
 #include "model/file_names.h"
 #include "model/run.h"
 
@@ -71,10 +72,11 @@ class InputTexts : public DescriptionSource {
     std::string train_;
 };
 
-// A usage error found before anything is written.
-class UsageError : public std::runtime_error {
+// A usage error found before anything is written: the command line cannot be used.
+class UsageError : public ToolFailure {
   public:
-    using std::runtime_error::runtime_error;
+    explicit UsageError(std::string message, std::string option = {})
+        : ToolFailure(FailureKind::kUsage, std::move(option), std::move(message)) {}
 };
 
 // What a command writes into its output folder under the scenario's names, beside the files
@@ -93,7 +95,7 @@ std::vector<std::filesystem::path> written_paths(const std::filesystem::path& fo
 
 // Refuses outputs that would change what the command reads: an output that is the same file
 // as an input (however it is spelled: compared by identity, so "./L.txt" and a hard link count)
-// or whose name a folder holds. Throws UsageError naming both.
+// or whose name a folder holds. Throws an output failure naming both.
 void guard_outputs(const std::vector<std::filesystem::path>& outputs,
                    const std::vector<std::filesystem::path>& inputs);
 

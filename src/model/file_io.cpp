@@ -14,8 +14,9 @@
 namespace railscen {
 namespace {
 
-std::string read_failure(const std::filesystem::path& path, std::string_view reason) {
-    return "cannot read \"" + path.string() + "\": " + std::string(reason);
+FileError read_failure(const std::filesystem::path& path, std::string_view reason) {
+    return FileError(FailureKind::kInput, path,
+                     "cannot read \"" + path.string() + "\": " + std::string(reason));
 }
 
 std::string too_large(std::uintmax_t max_bytes) {
@@ -28,20 +29,20 @@ std::string read_whole(const std::filesystem::path& path, std::uintmax_t max_byt
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        throw FileError(read_failure(path, errno != 0 ? std::strerror(errno) : "cannot open"));
+        throw read_failure(path, errno != 0 ? std::strerror(errno) : "cannot open");
     }
     // In large blocks, whatever the size was when asked: the file may change meanwhile.
     std::string text;
     std::error_code ec;
     const std::uintmax_t expected = std::filesystem::file_size(path, ec);
-    if (!ec && expected > max_bytes) throw FileError(read_failure(path, too_large(max_bytes)));
+    if (!ec && expected > max_bytes) throw read_failure(path, too_large(max_bytes));
     if (!ec && expected < (std::uintmax_t{1} << 30)) text.reserve(expected);
     char block[1 << 16];
     while (in.read(block, sizeof block) || in.gcount() > 0) {
         text.append(block, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > max_bytes) throw FileError(read_failure(path, too_large(max_bytes)));
+        if (text.size() > max_bytes) throw read_failure(path, too_large(max_bytes));
     }
-    if (in.bad()) throw FileError(read_failure(path, "read error"));
+    if (in.bad()) throw read_failure(path, "read error");
     return text;
 }
 
@@ -69,10 +70,10 @@ std::filesystem::file_status status_of(const std::filesystem::path& path) {
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(path, ec);
     if (ec == std::errc::too_many_symbolic_link_levels) {
-        throw FileError(read_failure(path, "its symbolic links lead round in a loop"));
+        throw read_failure(path, "its symbolic links lead round in a loop");
     }
     if (ec && ec != std::errc::no_such_file_or_directory) {
-        throw FileError(read_failure(path, ec.message()));
+        throw read_failure(path, ec.message());
     }
     return status;
 }
@@ -81,6 +82,10 @@ std::filesystem::file_status status_of(const std::filesystem::path& path) {
 
 std::string write_failure(const std::filesystem::path& path, std::string_view reason) {
     return "cannot write \"" + path.string() + "\": " + std::string(reason);
+}
+
+FileError write_error(const std::filesystem::path& path, std::string_view reason) {
+    return FileError(FailureKind::kOutput, path, write_failure(path, reason));
 }
 
 void write_file(const std::filesystem::path& target, std::string_view bytes) {
@@ -92,7 +97,7 @@ std::optional<std::string> read_file(const std::filesystem::path& path, std::uin
     const std::filesystem::file_status status = status_of(path);
     if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
     if (const std::string why = not_a_file(status); !why.empty()) {
-        throw FileError(read_failure(path, why));
+        throw read_failure(path, why);
     }
     return read_whole(path, max_bytes);
 }
@@ -100,17 +105,16 @@ std::optional<std::string> read_file(const std::filesystem::path& path, std::uin
 std::string read_input_file(const std::filesystem::path& path, std::uintmax_t max_bytes) {
     const std::filesystem::file_status status = status_of(path);
     if (status.type() == std::filesystem::file_type::not_found) {
-        throw FileError(read_failure(path, std::strerror(ENOENT)));
+        throw read_failure(path, std::strerror(ENOENT));
     }
     if (const std::string why = not_a_file(status); !why.empty()) {
-        throw FileError(read_failure(path, why));
+        throw read_failure(path, why);
     }
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (!ec && size > max_bytes) {
-        throw FileError(read_failure(path, "it holds " + std::to_string(size) +
-                                               " bytes, more than the " +
-                                               std::to_string(max_bytes) + " it can hold"));
+        throw read_failure(path, "it holds " + std::to_string(size) + " bytes, more than the " +
+                                     std::to_string(max_bytes) + " it can hold");
     }
     return read_whole(path, max_bytes);
 }
@@ -118,7 +122,10 @@ std::string read_input_file(const std::filesystem::path& path, std::uintmax_t ma
 void delete_file(const std::filesystem::path& path) {
     std::error_code ec;
     std::filesystem::remove(path, ec);
-    if (ec) throw FileError("cannot delete \"" + path.string() + "\": " + ec.message());
+    if (ec) {
+        throw FileError(FailureKind::kOutput, path,
+                        "cannot delete \"" + path.string() + "\": " + ec.message());
+    }
 }
 
 }  // namespace railscen

@@ -8,13 +8,18 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "model/failure.h"
 
 namespace railscen {
 
-// A file operation that failed; what() names the file and the system's reason.
-class FileError : public std::runtime_error {
+// A file operation that failed; what() names the file and the system's reason. A read is an
+// input failure, a write, a deletion or a folder lock an output failure.
+class FileError : public ToolFailure {
   public:
-    using std::runtime_error::runtime_error;
+    FileError(FailureKind kind, const std::filesystem::path& path, std::string message)
+        : ToolFailure(kind, path.string(), std::move(message)) {}
 };
 
 // Every file the programs write goes through here. The bytes go to a temporary created
@@ -88,5 +93,7 @@ void ignore_file_size_signal();
 
 // "cannot write "PATH": REASON", the text of the FileError the writer throws.
 std::string write_failure(const std::filesystem::path& path, std::string_view reason);
+// That FileError, an output failure.
+FileError write_error(const std::filesystem::path& path, std::string_view reason);
 
 }  // namespace railscen

@@ -49,17 +49,14 @@ std::filesystem::path temporary_name(const std::filesystem::path& target, int at
 
 void write_file_in_pieces(const std::filesystem::path& target, std::uint64_t size,
                           const std::function<void(const PutBytes&)>& produce) {
-    auto fail = [&](int error) -> void {
-        throw FileError(write_failure(target, std::strerror(error)));
-    };
+    auto fail = [&](int error) -> void { throw write_error(target, std::strerror(error)); };
 
     // A regular file being replaced gives its permission bits to the new one; a symlink or any
     // other entry there is replaced by a plain new file.
     struct stat earlier {};
     bool keep_mode = false;
     if (::lstat(target.c_str(), &earlier) == 0) {
-        if (S_ISDIR(earlier.st_mode))
-            throw FileError(write_failure(target, "a folder has that name"));
+        if (S_ISDIR(earlier.st_mode)) throw write_error(target, "a folder has that name");
         keep_mode = S_ISREG(earlier.st_mode);
     } else if (errno != ENOENT) {
         fail(errno);
@@ -72,7 +69,7 @@ void write_file_in_pieces(const std::filesystem::path& target, std::uint64_t siz
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) fail(errno);
     }
-    if (fd < 0) throw FileError(write_failure(target, "no free name for a temporary file"));
+    if (fd < 0) throw write_error(target, "no free name for a temporary file");
 
 #ifdef __linux__
     // A long file's blocks are taken in one call: the file system then fills blocks it holds
@@ -142,13 +139,15 @@ FolderLock::FolderLock(const std::filesystem::path& folder) : handle_(-1) {
     const std::filesystem::path at = folder.empty() ? std::filesystem::path(".") : folder;
     const int fd = ::open(at.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        throw FileError("cannot use the folder \"" + at.string() + "\": " + std::strerror(errno));
+        throw FileError(FailureKind::kOutput, at,
+                        "cannot use the folder \"" + at.string() + "\": " + std::strerror(errno));
     }
     while (::flock(fd, LOCK_EX) != 0) {
         if (errno == EINTR) continue;
         const int error = errno;
         ::close(fd);
-        throw FileError("cannot lock the folder \"" + at.string() + "\": " + std::strerror(error));
+        throw FileError(FailureKind::kOutput, at,
+                        "cannot lock the folder \"" + at.string() + "\": " + std::strerror(error));
     }
     handle_ = fd;
 }

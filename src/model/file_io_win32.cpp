@@ -49,14 +49,14 @@ std::filesystem::path temporary_name(const std::filesystem::path& target, int at
 }  // namespace
 
 void write_file(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
-    auto fail = [&](DWORD error) { throw FileError(write_failure(target, system_reason(error))); };
+    auto fail = [&](DWORD error) { throw write_error(target, system_reason(error)); };
 
     const std::wstring target_name = target.wstring();
     const DWORD earlier = GetFileAttributesW(target_name.c_str());
     const bool exists = earlier != INVALID_FILE_ATTRIBUTES;
     if (exists && (earlier & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
         (earlier & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
-        throw FileError(write_failure(target, "a folder has that name"));
+        throw write_error(target, "a folder has that name");
     }
     const bool read_only = exists && (earlier & FILE_ATTRIBUTE_READONLY) != 0;
 
@@ -72,7 +72,7 @@ void write_file(const std::filesystem::path& target, std::span<const std::uint8_
         }
     }
     if (file == INVALID_HANDLE_VALUE) {
-        throw FileError(write_failure(target, "no free name for a temporary file"));
+        throw write_error(target, "no free name for a temporary file");
     }
 
     auto fail_and_remove = [&](DWORD error) {
@@ -136,16 +136,18 @@ FolderLock::FolderLock(const std::filesystem::path& folder) : handle_(0) {
     const std::wstring name = L"Local\\railscen-folder-" + hex(hash);
     const HANDLE mutex = CreateMutexW(nullptr, FALSE, name.c_str());
     if (mutex == nullptr) {
-        throw FileError("cannot lock the folder \"" + full.string() +
-                        "\": " + system_reason(GetLastError()));
+        throw FileError(
+            FailureKind::kOutput, full,
+            "cannot lock the folder \"" + full.string() + "\": " + system_reason(GetLastError()));
     }
     const DWORD waited = WaitForSingleObject(mutex, INFINITE);
     // An abandoned mutex (a run that was killed) is owned all the same.
     if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
         const DWORD error = GetLastError();
         CloseHandle(mutex);
-        throw FileError("cannot lock the folder \"" + full.string() +
-                        "\": " + system_reason(error));
+        throw FileError(
+            FailureKind::kOutput, full,
+            "cannot lock the folder \"" + full.string() + "\": " + system_reason(error));
     }
     handle_ = reinterpret_cast<std::intptr_t>(mutex);
 }
