@@ -147,8 +147,13 @@ TEST(RunLegs, TimedByTheClockRule) {
         {8 * 3600, 0, std::nullopt},
     };
     for (const Case& c : cases) {
-        const std::vector<analysis::RunStation> stations = {{"A", 0, c.from, 30},
-                                                            {"B", 2000, c.to, 0}};
+        std::vector<Station> stations(2);
+        stations[0].name = "A";
+        stations[0].time_seconds = c.from;
+        stations[0].dwell_seconds = 30;
+        stations[1].name = "B";
+        stations[1].metres = 2000;
+        stations[1].time_seconds = c.to;
         dynamics::FastestRun run;
         run.stops = {{2000, 100, 100}};
         const std::vector<analysis::RunLeg> legs = analysis::run_legs(stations, run);

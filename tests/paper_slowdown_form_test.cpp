@@ -41,7 +41,7 @@ Run compiled_with_slowdowns(const std::vector<std::string>& rows) {
 TEST(SlowdownForm, StoredScenarioGivesThePacksOwnForm) {
     const railscen::Run run = compiled_with_slowdowns({});
     ASSERT_EQ(run.error_code, 0);
-    const DocumentLines form = slowdown_form_lines(slowdown_form(run));
+    const DocumentLines form = slowdown_form_lines(slowdown_form(scenario_of(run)));
     EXPECT_EQ(form.lines, stored_form());
     EXPECT_EQ(document_bytes(form.lines), list_bytes(stored_slowdown_form()));
     EXPECT_TRUE(form.warnings.empty());
@@ -54,7 +54,7 @@ TEST(SlowdownForm, ThreeSlowdownsGiveThreeRowsBetweenTheirStations) {
         "rallentamento,   96000,   50,   2500,   1,   0,   0",
     });
     ASSERT_EQ(run.error_code, 0);
-    const DocumentLines form = slowdown_form_lines(slowdown_form(run));
+    const DocumentLines form = slowdown_form_lines(slowdown_form(scenario_of(run)));
 
     const std::vector<std::string> stored = stored_form();
     std::vector<std::string> expected(stored.begin(), stored.begin() + 12);
@@ -78,7 +78,7 @@ TEST(SlowdownForm, PlacesAndNumberFromTheNames) {
     railscen::Run run = compiled_with_slowdowns({});
     run.line_name = "ALBA-BORGO ";
     run.train_name = "IR 2201";
-    const DocumentLines form = slowdown_form_lines(slowdown_form(run));
+    const DocumentLines form = slowdown_form_lines(slowdown_form(scenario_of(run)));
     EXPECT_EQ(form.lines[4], "  Linea  ALBA  BORGO");
     EXPECT_EQ(form.lines[5],
               "  Si ordina al macchinista del treno 2201 di effettuare i seguenti rallentamenti");

@@ -8,7 +8,7 @@
 
 #include "compile/memorizza_percorso.h"
 #include "model/line_list.h"
-#include "paper/scenario_facts.h"
+#include "paper/names.h"
 #include "paper/timetable_sheet.h"
 #include "scenario/stored_scenario.h"
 #include "source_text/scrivi_righe.h"
@@ -63,7 +63,7 @@ class StoredScenarioSheet : public ::testing::Test {
     }
 
     railscen::Run run_ = compiled_stored_scenario();
-    TimetableSheet sheet_ = timetable_sheet(run_);
+    TimetableSheet sheet_ = timetable_sheet(scenario_of(run_));
     DocumentLines lines_;
     std::vector<std::string> stored_ = stored_sheet();
 };
@@ -185,7 +185,7 @@ TEST_F(StoredScenarioSheet, KilometrePointsFollowTheProgressiveDefinitions) {
         {104250, "   0+000"}, {104500, "   0+250"},
     };
     for (const auto& [metres, text] : cases) {
-        EXPECT_EQ(kilometre_text(kilometre_point(run_.slots, metres)), text) << metres;
+        EXPECT_EQ(kilometre_text(scenario_of(run_).line.kilometre_point(metres)), text) << metres;
     }
     EXPECT_EQ(line_at(21500).substr(13, 12), "|  19+500  |");
 }

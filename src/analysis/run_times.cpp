@@ -3,7 +3,7 @@
 
 #include "analysis/run_times.h"
 #include "analysis/clock_rule.h"
-#include "analysis/records.h"
+#include "compile/record_fields.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "analysis/run_times.h"
 #include "analysis/speed_limits.h"
+#include "compile/scenario.h"
 #include "dynamics/running_time.h"
 #include "model/run.h"
 
@@ -16,31 +16,23 @@ struct Scene;
 
 // The scenario as a train's run sees it: where the train stops, and the route it runs.
 
-struct RunStation {
-    std::string name;  // Windows-1252
-    std::int64_t position = 0;
-    std::int64_t time = 0;  // seconds after midnight; 0 when untimed
-    int dwell = 0;          // seconds
-};
-
-// The stations the train stops at, in the order read: the first, every later one with a dwell
-// and a stop cell, and the last; each beyond the one before.
-// A scene drawn from the description texts gives the same; one from compiled files has no
-// records, so no stations.
-std::vector<RunStation> run_stations(const Run& run);
-std::vector<RunStation> run_stations(const Scene& scene);
+// The stations the train stops at, by the face's one rule (Train::run_stops). A scene drawn
+// from the description texts gives the same; one from compiled files has no records, so no
+// stations.
+std::vector<Station> run_stations(const Run& run);
+std::vector<Station> run_stations(const Scene& scene);
 
 // The route from the first stop to the last: the speed limits in force by the rule, the
 // gradient layer of the cells and the curves by their class's radius.
-dynamics::RouteProfile route_profile(const Run& run, const std::vector<RunStation>& stations,
+dynamics::RouteProfile route_profile(const Run& run, const std::vector<Station>& stations,
                                      LimitRule rule = {});
-dynamics::RouteProfile route_profile(const Scene& scene, const std::vector<RunStation>& stations,
+dynamics::RouteProfile route_profile(const Scene& scene, const std::vector<Station>& stations,
                                      LimitRule rule = {});
 
 // One leg of the run, from a stand at one stop to the stand at the next.
 struct RunLeg {
-    const RunStation* from;
-    const RunStation* to;
+    const Station* from;
+    const Station* to;
     double running_time;  // s, from the stand at `from` to the stand at `to`
     std::optional<std::int64_t> scheduled;
 
@@ -51,7 +43,6 @@ struct RunLeg {
     }
 };
 
-std::vector<RunLeg> run_legs(const std::vector<RunStation>& stations,
-                             const dynamics::FastestRun& run);
+std::vector<RunLeg> run_legs(const std::vector<Station>& stations, const dynamics::FastestRun& run);
 
 }  // namespace railscen::analysis

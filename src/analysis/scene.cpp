@@ -9,6 +9,10 @@ namespace railscen::analysis {
 
 Scene scene_from_run(Run&& run, std::optional<std::int32_t> fatal, SourceNames names) {
     Scene scene;
+    scene.face = scenario_of(run);
+    scene.face.line.grid = nullptr;
+    scene.face.line.plan = nullptr;
+    scene.face.problems = nullptr;
     scene.slots = run.slots;
     if (run.cells) scene.cells = run.cells->all();
     if (run.plan.rows() > 0) scene.plan = std::move(run.plan);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/compiled_files.h"
+#include "compile/scenario.h"
 #include "model/diagnostic.h"
 #include "model/plan.h"
 #include "model/run.h"
@@ -28,6 +29,9 @@ struct Scene : CompiledScenario {
     std::vector<Diagnostic> diagnostics;
     std::unordered_map<std::int64_t, std::size_t> placed_by;
     SourceNames names;
+    // The face of the compile, when it ran here; its grid, plan and problems are the scene's
+    // own members above.
+    Scenario face;
 };
 
 // The scene of a compile run in memory (the run's grid, plan and records are moved out).

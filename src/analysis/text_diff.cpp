@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "analysis/diff.h"
-#include "analysis/records.h"
 #include "analysis/run_times.h"
 #include "analysis/units_text.h"
+#include "compile/record_fields.h"
 #include "model/record_format.h"
 #include "model/text_encoding.h"
 #include "source_text/keywords.h"

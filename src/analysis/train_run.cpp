@@ -42,14 +42,14 @@ std::vector<RunSpeedPoint> drawn_speeds(const dynamics::FastestRun& run) {
 
 // When the train leaves a place: the start at once, a stop after its dwell, the last station
 // on arrival, any other place as the front passes it; none outside the run.
-std::optional<double> leaving(const std::vector<RunStation>& stations,
-                              const dynamics::FastestRun& run, std::int64_t metres) {
-    if (metres < stations.front().position || metres > stations.back().position) {
+std::optional<double> leaving(const std::vector<Station>& stations, const dynamics::FastestRun& run,
+                              std::int64_t metres) {
+    if (metres < stations.front().metres || metres > stations.back().metres) {
         return std::nullopt;
     }
-    if (metres == stations.front().position) return 0.0;
+    if (metres == stations.front().metres) return 0.0;
     for (std::size_t i = 1; i < stations.size(); ++i) {
-        if (stations[i].position == metres) return run.stops[i - 1].departure;
+        if (stations[i].metres == metres) return run.stops[i - 1].departure;
     }
     return dynamics::run_at(run, static_cast<double>(metres)).time;
 }
@@ -61,7 +61,7 @@ struct Computed {
 };
 
 template <typename Source>
-Computed run_over(const Source& source, const std::vector<RunStation>& stations,
+Computed run_over(const Source& source, const std::vector<Station>& stations,
                   const TrainChoice& choice, LimitRule rule) {
     const dynamics::TrainDynamics train = chosen_train(choice);
     if (stations.size() < 2)
@@ -75,7 +75,7 @@ Computed run_over(const Source& source, const std::vector<RunStation>& stations,
     out.facts.train = train.name.empty() ? train.id : train.id + " (" + train.name + ")";
     out.facts.speeds = drawn_speeds(out.fastest);
     for (std::size_t i = 1; i < stations.size(); ++i) {
-        out.facts.stands.push_back({stations[i].name, static_cast<double>(stations[i].position),
+        out.facts.stands.push_back({stations[i].name, static_cast<double>(stations[i].metres),
                                     out.fastest.stops[i - 1].arrival});
     }
     return out;
@@ -110,7 +110,7 @@ bool has_train_dynamics() {
 TrainRun train_run(const Run& run, const TrainChoice& choice, LimitRule rule) {
     if (!run.cells)
         throw TrainRunError(FailureKind::kScenario, "the scenario has no grid to run over");
-    const std::vector<RunStation> stations = run_stations(run);
+    const std::vector<Station> stations = run_stations(run);
     Computed c = run_over(run, stations, choice, rule);
     for (const TimedLeg& leg : timed_legs(run, rule)) {
         const std::optional<double> from = leaving(stations, c.fastest, leg.from_metres);

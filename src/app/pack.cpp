@@ -1,6 +1,6 @@
 #include "app/pack.h"
 
-#include "compile/memorizza_percorso.h"
+#include "compile/compile_step.h"
 #include "documents/documents.h"
 #include "model/diagnostic.h"
 #include "model/file_io.h"
@@ -20,7 +20,7 @@ PackResult run_pack(const std::filesystem::path& folder, const std::function<voi
     const std::filesystem::path line_file = folder / names.line_description;
     const std::filesystem::path train_file = folder / names.train_description;
     int descriptions_written = 0;
-    CompileOutcome outcome;
+    Compiled compiled;
     try {
         dati_linea(folder, run.line_name, run.train_name);
         ++descriptions_written;
@@ -30,7 +30,7 @@ PackResult run_pack(const std::filesystem::path& folder, const std::function<voi
         dati_rallentamenti(folder, run.line_name, run.train_name);
         dati_scheda(folder, run.line_name, run.train_name);
         FolderSource source(line_file, train_file);
-        outcome = memorizza_percorso(run, 1, source, folder);
+        compiled = compile_scenario(std::move(run), source, 1, folder);
     } catch (const FileError&) {
         // A failed run takes away the description texts it wrote (a complete run deletes them
         // too); the files written before the failure stay whole.
@@ -41,14 +41,16 @@ PackResult run_pack(const std::filesystem::path& folder, const std::function<voi
     }
 
     PackResult result;
-    if (outcome.fatal) {
+    const Run& compiled_run = *compiled.run;
+    if (compiled.fatal) {
         result.status = kExitFatal;
-        result.fatal = outcome.fatal;
-    } else if (run.error_code != 0) {
+        result.fatal = compiled.fatal;
+    } else if (compiled_run.error_code != 0) {
         result.status = kExitScenarioCode;
-        const Diagnostic* recorded = recorded_diagnostic(run);
-        result.message = "scenario-pack: " +
-                         (recorded != nullptr ? one_line(*recorded) : code_heading(run.error_code));
+        const Diagnostic* recorded = recorded_diagnostic(compiled_run);
+        result.message =
+            "scenario-pack: " +
+            (recorded != nullptr ? one_line(*recorded) : code_heading(compiled_run.error_code));
     }
     return result;
 }

@@ -8,8 +8,8 @@
 
 #include "analysis/warnings.h"
 #include "cli/commands.h"
+#include "compile/compile_step.h"
 #include "compile/inputs.h"
-#include "compile/memorizza_percorso.h"
 #include "loader/description_source.h"
 #include "model/file_io.h"
 #include "report/diagnostics.h"
@@ -22,18 +22,17 @@ int run_check(const CompileInputs& inputs, std::ostream& err, std::ostream& out)
 
 int run_check(const CompileInputs& inputs, const analysis::TrainChoice& train, std::ostream& err,
               std::ostream& out) {
-    Run run = named_run(inputs);
-    InputTexts source(inputs);
-    const std::optional<std::int32_t> fatal = compile_in_memory(run, inputs.with_plan(), source);
+    const Compiled compiled = compile_inputs(inputs);
+    const Run& run = *compiled.run;
 
     std::vector<Diagnostic> warnings = analysis::wanted_warnings(run, inputs.no_warnings);
-    if (!train.rolling_stock.empty() && run.error_code == 0 && !fatal && !inputs.no_warnings) {
+    if (!train.rolling_stock.empty() && !compiled.has_errors() && !inputs.no_warnings) {
         for (Diagnostic& d : analysis::train_run_warnings(run, train)) {
             warnings.push_back(std::move(d));
         }
     }
     report::print_diagnostics(run, inputs, warnings, out, err);
-    if (run.error_code != 0 || fatal) return kExitProblem;
+    if (compiled.has_errors()) return kExitProblem;
     return inputs.warnings_as_errors && !warnings.empty() ? kExitProblem : kExitOk;
 }
 

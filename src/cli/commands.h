@@ -9,6 +9,7 @@
 #include "analysis/speed_limits.h"
 #include "analysis/train_run.h"
 #include "cli/failures.h"
+#include "compile/compile_step.h"
 #include "compile/inputs.h"
 
 namespace CLI {
@@ -47,6 +48,11 @@ CLI::Option* add_train_choice(CLI::App& command, analysis::TrainChoice& train,
                               const std::string& use);
 
 int run_tool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The compile a command needs clean before it goes on: where it recorded a code, its
+// diagnostics go to err and the command stops, a scenario failure saying "no WHAT".
+void require_clean(const Compiled& compiled, const CompileInputs& inputs, std::ostream& err,
+                   const std::string& what);
 
 // What check and explain do once their arguments are parsed; messages go to the streams.
 // JSON (--format json) goes to out, which defaults to standard output.

@@ -8,6 +8,7 @@
 
 #include "analysis/warnings.h"
 #include "cli/commands.h"
+#include "compile/compile_step.h"
 #include "compile/inputs.h"
 #include "compile/memorizza_percorso.h"
 #include "model/file_io.h"
@@ -28,13 +29,13 @@ struct CompileOptions {
 };
 
 int run_compile(const CompileOptions& o, std::ostream& out, std::ostream& err) {
-    Run run = named_run(o.inputs);
-    InputTexts source(o.inputs);
-
+    const ScenarioNames named = resolved_names(o.inputs);
+    // An input that cannot be read stops the command before any output is looked at.
+    InputTexts texts(o.inputs);
     const std::filesystem::path folder = utf8_path(o.out_folder);
-    const FileNames names = file_names(run.line_name, run.train_name);
+    const FileNames names = file_names(named.line_name, named.train_name);
     WrittenFiles written;
-    written.plan = run.with_plan != 0;
+    written.plan = o.inputs.with_plan() != 0;
     written.binaries = true;
     written.documents = o.documents;
     if (!o.report_file.empty()) written.named.push_back(utf8_path(o.report_file));
@@ -44,18 +45,22 @@ int run_compile(const CompileOptions& o, std::ostream& out, std::ostream& err) {
     require_output_folder(folder, outputs.front());
     // Two compiles into one folder take turns, so it holds one run's files.
     const FolderLock lock(folder);
-    const CompileOutcome outcome = memorizza_percorso(run, o.inputs.with_plan(), source, folder);
+    const Compiled compiled =
+        compile_scenario(named_run(o.inputs), texts, o.inputs.with_plan(), folder);
+    const Run& run = *compiled.run;
 
     const std::vector<Diagnostic> warnings = analysis::wanted_warnings(run, o.inputs.no_warnings);
     report::print_diagnostics(run, o.inputs, warnings, out, err);
     if (!o.report_file.empty()) {
         write_file(utf8_path(o.report_file),
-                   report::report_json(report::make_report(run, outcome, o.inputs)));
+                   report::report_json(report::make_report(
+                       run, CompileOutcome{compiled.fatal, compiled.written}, o.inputs)));
     }
-    if (run.error_code != 0 || outcome.fatal) return kExitProblem;
+    if (compiled.has_errors()) return kExitProblem;
     if (o.documents) {
+        const Scenario& scenario = compiled.scenario;
         for (const std::string& w :
-             paper::write_documents(folder, run, paper::timetable_sheet(run))) {
+             paper::write_documents(folder, scenario, paper::timetable_sheet(scenario))) {
             err << "railscen compile: warning: " << w << '\n';
         }
     }

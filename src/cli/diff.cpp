@@ -13,8 +13,8 @@
 #include "analysis/compiled_files.h"
 #include "analysis/diff.h"
 #include "cli/commands.h"
+#include "compile/compile_step.h"
 #include "compile/inputs.h"
-#include "compile/memorizza_percorso.h"
 #include "compile/scenario_folder.h"
 #include "compile/scenario_names.h"
 #include "model/file_io.h"
@@ -70,7 +70,7 @@ Side folder_side(const std::string& given) {
 }
 
 // The compiler's run over one side's texts; trouble when it records a code.
-Run compiled_run(const Side& side, bool from_utf8, std::ostream& err) {
+Compiled compiled_run(const Side& side, bool from_utf8, std::ostream& err) {
     CompileInputs inputs = CompileInputs::for_reading();
     inputs.line_file = utf8_name(side.texts->first);
     inputs.train_file = utf8_name(side.texts->second);
@@ -81,21 +81,20 @@ Run compiled_run(const Side& side, bool from_utf8, std::ostream& err) {
         inputs.line_name = names->line_name;
         inputs.train_name = names->train_name;
     }
-    Run run = named_run(inputs);
-    InputTexts source(inputs);
-    const std::optional<std::int32_t> fatal = compile_in_memory(run, 1, source);
-    if (run.error_code != 0 || fatal) {
-        err << report::format_diagnostics(run, inputs);
+    Compiled compiled = compile_inputs(inputs, std::nullopt, 1);
+    if (compiled.has_errors()) {
+        err << report::format_diagnostics(*compiled.run, inputs);
         // diff's status 1 says the sides differ: a side it cannot compare is an input failure.
         throw ToolFailure(FailureKind::kInput, side.given,
                           "\"" + side.given + "\" does not compile; nothing compared");
     }
-    return run;
+    return compiled;
 }
 
 analysis::CompiledScenario compiled_side(const Side& side, bool from_utf8, std::ostream& err) {
     if (side.sim) return analysis::read_compiled_files(*side.sim).scenario;
-    Run run = compiled_run(side, from_utf8, err);
+    const Compiled compiled = compiled_run(side, from_utf8, err);
+    Run& run = *compiled.run;
     analysis::CompiledScenario scenario{
         run.slots, run.cells ? run.cells->all() : std::vector<TrackCell>{}, {}};
     if (run.plan.exists()) scenario.plan = std::move(run.plan);
@@ -165,9 +164,10 @@ int run_diff(const DiffOptions& o, std::ostream& out, std::ostream& err) {
         throw UsageError("give two folders (A B) or four texts (A_LINE A_TRAIN B_LINE B_TRAIN)");
     }
     if (a.texts && b.texts && !o.compiled) {
-        const Run run_a = compiled_run(a, o.from_utf8, err);
-        const Run run_b = compiled_run(b, o.from_utf8, err);
-        const std::vector<analysis::TextChange> changes = analysis::text_changes(run_a, run_b);
+        const Compiled run_a = compiled_run(a, o.from_utf8, err);
+        const Compiled run_b = compiled_run(b, o.from_utf8, err);
+        const std::vector<analysis::TextChange> changes =
+            analysis::text_changes(*run_a.run, *run_b.run);
         if (o.format == "json") {
             out << text_json(changes).dump(2) << '\n';
         } else {

@@ -8,7 +8,6 @@
 
 #include "cli/commands.h"
 #include "compile/inputs.h"
-#include "compile/memorizza_percorso.h"
 #include "model/utf8_path.h"
 #include "paper/documents.h"
 #include "report/diagnostics.h"
@@ -27,12 +26,13 @@ struct DocumentsOptions {
 };
 
 int run_documents(const DocumentsOptions& o, std::ostream& err) {
-    Run run = named_run(o.inputs);
+    const ScenarioNames names = resolved_names(o.inputs);
     const std::filesystem::path folder = utf8_path(o.out_folder);
     std::vector<std::filesystem::path> inputs = {utf8_path(o.inputs.line_file),
                                                  utf8_path(o.inputs.train_file)};
     if (!o.train.rolling_stock.empty()) inputs.push_back(utf8_path(o.train.rolling_stock));
-    const std::vector<std::filesystem::path> outputs = paper::document_paths(folder, run);
+    const std::vector<std::filesystem::path> outputs =
+        paper::document_paths(folder, names.line_name, names.train_name);
     guard_outputs(outputs, inputs);
 
 #ifdef RAILSCEN_RUN_COMMAND
@@ -47,27 +47,21 @@ int run_documents(const DocumentsOptions& o, std::ostream& err) {
     }
 #endif
 
-    InputTexts source(o.inputs);
-    const std::optional<std::int32_t> fatal = compile_in_memory(run, 1, source);
-    if (run.error_code != 0 || fatal) {
-        err << report::format_diagnostics(run, o.inputs);
-        err << "railscen documents: the scenario does not compile; no documents\n";
-        return kExitProblem;
-    }
-    paper::TimetableSheet sheet = paper::timetable_sheet(run);
+    const Compiled compiled = compile_inputs(o.inputs, std::nullopt, 1);
+    require_clean(compiled, o.inputs, err, "documents");
+    paper::TimetableSheet sheet = paper::timetable_sheet(compiled.scenario);
 #ifdef RAILSCEN_RUN_COMMAND
     if (train) {
         sheet.header.mass_tonnes = static_cast<std::int64_t>(std::lround(train->mass / 1000));
         try {
-            paper::add_run_times(sheet, run, *train);
+            paper::add_run_times(sheet, *compiled.run, *train);
         } catch (const dynamics::RunError& e) {
-            err << "railscen documents: " << train->id << ": " << e.what() << '\n';
-            return kExitProblem;
+            throw ToolFailure(FailureKind::kScenario, {}, train->id + ": " + e.what());
         }
     }
 #endif
     require_output_folder(folder, outputs.front());
-    for (const std::string& w : paper::write_documents(folder, run, sheet)) {
+    for (const std::string& w : paper::write_documents(folder, compiled.scenario, sheet)) {
         err << "railscen documents: warning: " << w << '\n';
     }
     return kExitOk;

@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "compile/inputs.h"
 #include "model/file_names.h"
+#include "report/diagnostics.h"
 
 namespace railscen::cli {
 
@@ -80,6 +81,13 @@ void add_output_folder(CLI::App& command, std::string& folder, const std::string
     command.add_option("-o,--output", folder, what + " (must exist)")
         ->type_name("DIR")
         ->capture_default_str();
+}
+
+void require_clean(const Compiled& compiled, const CompileInputs& inputs, std::ostream& err,
+                   const std::string& what) {
+    if (!compiled.has_errors()) return;
+    err << report::format_diagnostics(*compiled.run, inputs, {}, inputs.colour);
+    throw ToolFailure(FailureKind::kScenario, {}, "the scenario does not compile; no " + what);
 }
 
 CLI::Option* add_train_choice(CLI::App& command, analysis::TrainChoice& train,

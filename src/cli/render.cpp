@@ -11,8 +11,8 @@
 
 #include "analysis/compiled_files.h"
 #include "cli/commands.h"
+#include "compile/compile_step.h"
 #include "compile/inputs.h"
-#include "compile/memorizza_percorso.h"
 #include "compile/scenario_folder.h"
 #include "model/error_codes.h"
 #include "model/file_io.h"
@@ -56,11 +56,10 @@ analysis::Scene scene_from_texts(const RenderOptions& o, const std::string& line
     in.train_name = o.train_name;
     in.no_plan = o.no_plan;
     in.from_utf8 = o.from_utf8;
-    Run run = named_run(in);
-    InputTexts texts(in);
     guard_outputs({o.svg_file}, {line_file, train_file});
-    const std::optional<std::int32_t> fatal = compile_in_memory(run, in.with_plan(), texts);
-    return analysis::scene_from_run(std::move(run), fatal, report::source_names(in));
+    Compiled compiled = compile_inputs(in);
+    return analysis::scene_from_run(std::move(*compiled.run), compiled.fatal,
+                                    report::source_names(in));
 }
 
 // The scene of a compiled scenario's binary files, and the code its report marks.

@@ -14,7 +14,6 @@
 #include "analysis/units_text.h"
 #include "cli/commands.h"
 #include "compile/inputs.h"
-#include "compile/memorizza_percorso.h"
 #include "dynamics/running_time.h"
 #include "model/text_encoding.h"
 #include "report/diagnostics.h"
@@ -51,7 +50,7 @@ std::string legs_text(const dynamics::TrainDynamics& train,
     out += line;
     for (const analysis::RunLeg& leg : legs) {
         const std::string distance =
-            analysis::metres_text(leg.to->position - leg.from->position) + " m";
+            analysis::metres_text(leg.to->metres - leg.from->metres) + " m";
         std::snprintf(line, sizeof line, "%-24s %-24s %10s %9s %9s %9s\n",
                       terminal_text(leg.from->name).c_str(), terminal_text(leg.to->name).c_str(),
                       distance.c_str(), analysis::clock_text(leg.running_seconds()).c_str(),
@@ -69,7 +68,7 @@ nlohmann::json legs_json(const dynamics::TrainDynamics& train,
     for (const analysis::RunLeg& leg : legs) {
         list.push_back({{"from", utf8_from_1252(leg.from->name)},
                         {"to", utf8_from_1252(leg.to->name)},
-                        {"distance_m", leg.to->position - leg.from->position},
+                        {"distance_m", leg.to->metres - leg.from->metres},
                         {"running_time_s", std::round(leg.running_time * 10) / 10},
                         {"scheduled_s", leg.scheduled ? nlohmann::json(*leg.scheduled) : nullptr},
                         {"margin_s", leg.margin() ? nlohmann::json(*leg.margin()) : nullptr}});
@@ -95,26 +94,20 @@ std::string run_csv(const dynamics::RouteProfile& route, const dynamics::Fastest
 int run_run(const RunOptions& o, std::ostream& out, std::ostream& err) {
     const dynamics::TrainDynamics train = analysis::chosen_train(o.train);
 
-    Run run = named_run(o.inputs);
-    InputTexts source(o.inputs);
-    const std::optional<std::int32_t> fatal = compile_in_memory(run, 1, source);
-    if (run.error_code != 0 || fatal) {
-        err << report::format_diagnostics(run, o.inputs, {}, o.inputs.colour);
-        err << "railscen run: the scenario does not compile; no run\n";
-        return kExitProblem;
-    }
-    const std::vector<analysis::RunStation> stations = analysis::run_stations(run);
+    const Compiled compiled = compile_inputs(o.inputs, std::nullopt, 1);
+    require_clean(compiled, o.inputs, err, "run");
+    const Run& run = *compiled.run;
+    const std::vector<Station> stations = compiled.scenario.train.run_stops();
     if (stations.size() < 2) {
-        err << "railscen run: the train has no two stations to run between\n";
-        return kExitProblem;
+        throw ToolFailure(FailureKind::kScenario, {},
+                          "the train has no two stations to run between");
     }
     const dynamics::RouteProfile route = analysis::route_profile(run, stations, o.rule);
     dynamics::FastestRun fastest;
     try {
         fastest = dynamics::fastest_run(train, route);
     } catch (const dynamics::RunError& e) {
-        err << "railscen run: " << train.id << ": " << e.what() << '\n';
-        return kExitProblem;
+        throw ToolFailure(FailureKind::kScenario, {}, train.id + ": " + e.what());
     }
     if (o.inputs.format == "csv") {
         out << run_csv(route, fastest, o.step);

@@ -14,7 +14,6 @@
 #include "analysis/units_text.h"
 #include "cli/commands.h"
 #include "compile/inputs.h"
-#include "compile/memorizza_percorso.h"
 #include "model/text_encoding.h"
 #include "report/diagnostics.h"
 
@@ -202,14 +201,9 @@ struct TimetableOptions {
 };
 
 int run_timetable(const TimetableOptions& o, std::ostream& out, std::ostream& err) {
-    Run run = named_run(o.inputs);
-    InputTexts source(o.inputs);
-    const std::optional<std::int32_t> fatal = compile_in_memory(run, 0, source);
-    if (run.error_code != 0 || fatal) {
-        err << report::format_diagnostics(run, o.inputs, {}, o.inputs.colour);
-        err << "railscen timetable: the scenario does not compile; no run times\n";
-        return kExitProblem;
-    }
+    const Compiled compiled = compile_inputs(o.inputs, std::nullopt, 0);
+    require_clean(compiled, o.inputs, err, "run times");
+    const Run& run = *compiled.run;
     const std::vector<analysis::TimedLeg> legs = analysis::timed_legs(run, o.rule);
     std::optional<analysis::TrainRun> train;
     if (!o.train.rolling_stock.empty()) {

@@ -12,8 +12,8 @@
 
 #include "analysis/warnings.h"
 #include "cli/commands.h"
+#include "compile/compile_step.h"
 #include "compile/inputs.h"
-#include "compile/memorizza_percorso.h"
 #include "loader/description_source.h"
 #include "model/error_codes.h"
 #include "model/file_io.h"
@@ -99,16 +99,15 @@ class Watcher {
   private:
     void compile(std::ostream& out, const std::optional<std::string>& line,
                  const std::optional<std::string>& train) {
-        Run run = named_run(o_.inputs);
         MemorySource source(line, train);
-        const std::optional<std::int32_t> fatal =
-            compile_in_memory(run, o_.inputs.with_plan(), source);
+        Compiled compiled = compile_scenario(named_run(o_.inputs), source, o_.inputs.with_plan());
+        Run& run = *compiled.run;
 
         Outcome now;
         const std::vector<Diagnostic> warnings = analysis::check_warnings(run);
         const bool cut_off = analysis::has_cut_off_warning(warnings);
         now.diagnostics = report::diagnostic_messages(run, o_.inputs, warnings);
-        now.code = run.error_code != 0 ? run.error_code : fatal.value_or(0);
+        now.code = run.error_code != 0 ? run.error_code : compiled.fatal.value_or(0);
         now.clean = now.code == 0;
 
         // Only what changed: the diagnostics gone, then the new ones in full.
@@ -130,10 +129,9 @@ class Watcher {
                 << '\n';
         } else if (now.clean) {
             try {
-                Run writing = named_run(o_.inputs);
                 MemorySource again(line, train);
-                const CompileOutcome written =
-                    memorizza_percorso(writing, o_.inputs.with_plan(), again, o_.out_folder);
+                const Compiled written = compile_scenario(named_run(o_.inputs), again,
+                                                          o_.inputs.with_plan(), o_.out_folder);
                 out << "ok: " << written.written.size() << " files written to " << o_.out_folder
                     << '\n';
                 have_good_ = true;

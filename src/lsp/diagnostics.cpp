@@ -97,7 +97,7 @@ std::vector<ShownDiagnostic> text_diagnostics(const CompiledPair& c, SourceFile 
         if (shown && seen.insert(*shown).second) out.push_back(std::move(*shown));
     };
     // A code loading met only because it had stopped is a note under the first error.
-    for (const Diagnostic& d : analysis::shown_diagnostics(c.run)) add(d);
+    for (const Diagnostic& d : analysis::shown_diagnostics(c.run())) add(d);
 
     if (side.bytes.size() > kMaxCheckedText || other.bytes.size() > kMaxCheckedText) {
         out.push_back({kFirstLine,
@@ -107,7 +107,7 @@ std::vector<ShownDiagnostic> text_diagnostics(const CompiledPair& c, SourceFile 
                        {}});
         return out;
     }
-    for (const Diagnostic& d : analysis::check_warnings(c.run)) add(d);
+    for (const Diagnostic& d : analysis::check_warnings(c.run())) add(d);
     for (const Diagnostic& d : rolling_stock_warnings(c)) add(d);
     return out;
 }

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <vector>
 
-#include "compile/memorizza_percorso.h"
+#include "compile/compile_step.h"
 #include "compile/scenario_folder.h"
 #include "compile/scenario_names.h"
 #include "loader/description_source.h"
@@ -221,15 +221,15 @@ Pair Documents::pair_for(const OpenDocument& document) const {
 }
 
 CompiledPair compile_pair(Pair pair) {
-    CompiledPair c{std::move(pair), Run{}, std::nullopt};
-    c.run.line_name = c.pair.line_name;
-    c.run.train_name = c.pair.train_name;
+    Run run;
+    run.line_name = pair.line_name;
+    run.train_name = pair.train_name;
     // A stand-in line has no curves to check against the plan, and its plan would be a
     // million straight points computed for nothing on every keystroke.
-    c.run.with_plan = c.pair.line.stand_in ? 0 : 1;
-    MemorySource source(c.pair.line.bytes, c.pair.train.bytes);
-    c.fatal = compile_in_memory(c.run, 1, source);
-    return c;
+    run.with_plan = pair.line.stand_in ? 0 : 1;
+    MemorySource source(pair.line.bytes, pair.train.bytes);
+    Compiled compiled = compile_scenario(std::move(run), source, 1);
+    return {std::move(pair), std::move(compiled)};
 }
 
 }  // namespace railscen::lsp

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "compile/compile_step.h"
 #include "model/run.h"
 
 namespace railscen::lsp {
@@ -83,8 +84,8 @@ class Documents {
 // The compile of a pair, writing nothing.
 struct CompiledPair {
     Pair pair;
-    Run run;
-    std::optional<std::int32_t> fatal;
+    Compiled compiled;
+    const Run& run() const { return *compiled.run; }
 };
 CompiledPair compile_pair(Pair pair);
 

@@ -1,6 +1,6 @@
 #include "lsp/hover.h"
 
-#include "analysis/records.h"
+#include "compile/record_fields.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "model/cell_index.h"
 #include "model/text_encoding.h"
 #include "model/track_cell.h"
+#include "output/binary_decode.h"
 #include "source_text/keywords.h"
 
 namespace railscen::lsp {
@@ -68,11 +69,6 @@ std::vector<std::int64_t> numbers(const SourceRecord& r, std::size_t count) {
     return out;
 }
 
-// The text field after count fields (a station's name), as the loader read it.
-std::string text_after(const SourceRecord& r, std::size_t count) {
-    return r.fields.size() > count ? r.fields[count].text : std::string();
-}
-
 // A record's scenario slot among the records of its kind before it: stations up from 1, sign
 // texts down from 80.
 int slot_of(const Run& run, const SourceRecord& record, RecordKind kind) {
@@ -125,9 +121,10 @@ std::string signal_hover(const Run& run, const std::vector<std::int64_t>& n) {
     const std::vector<std::int64_t> marks = signal_approach_cells(run, c);
     if (!marks.empty()) out += "; approach marks in cells " + cells_list(marks);
     if (const TrackCell* cell = cell_at(run, c); cell != nullptr && cell->kind == kSignal) {
-        out += "; packed heads " + std::to_string(cell->param4) + ", aspects " +
-               std::to_string(cell->param1) + ", " + std::to_string(cell->param2) + ", " +
-               std::to_string(cell->param3);
+        const PackedParams p = packed_params(*cell);
+        out += "; packed heads " + std::to_string(p.param[3]) + ", aspects " +
+               std::to_string(p.param[0]) + ", " + std::to_string(p.param[1]) + ", " +
+               std::to_string(p.param[2]);
         if (cell->signal_time != 0) out += ", time " + std::to_string(cell->signal_time);
     }
     return out;
@@ -138,7 +135,7 @@ std::string station_hover(const Run& run, const SourceRecord& r) {
     const std::vector<std::int64_t> n = numbers(r, 1);
     if (slot_number <= 0 || slot_number >= kSlotCount || n.empty()) return {};
     const ScenarioSlot& slot = run.slots[static_cast<std::size_t>(slot_number)];
-    const std::string name = text_after(r, 16);
+    const std::string name = station_name(r);
     std::string out =
         "station \"" + utf8_from_1252(name) + "\" (slot " + std::to_string(slot_number) + ")";
     if (slot.position != n[0] || slot.text != name) {
@@ -148,7 +145,7 @@ std::string station_hover(const Run& run, const SourceRecord& r) {
     const std::int64_t stop = cell_index::station_stop(slot.finish);
     const TrackCell* stop_cell = cell_at(run, stop);
     if (stop_cell != nullptr && stop_cell->kind == kStationStop &&
-        stop_cell->param1 == slot_number) {
+        stop_station_slot(*stop_cell) == slot_number) {
         out += kArrow + std::string("stop cell ") + std::to_string(stop);
         std::vector<std::int64_t> marks;
         for (int b = 1; b <= 4; ++b) {
@@ -215,9 +212,10 @@ std::string object_hover(const Run& run, const SourceRecord& r, ObjectRecord o) 
                 "speed board at " + metres(n[0]) + kArrow + object_cell(run, c, kSpeedBoard);
             if (const TrackCell* cell = cell_at(run, c);
                 cell != nullptr && cell->kind == kSpeedBoard) {
-                out += "; packed value " + std::to_string(cell->param1) + " (first speeds), " +
-                       std::to_string(cell->param2) + " (second), " + std::to_string(cell->param3) +
-                       " (third); stripes " + std::to_string(cell->param4);
+                const PackedParams p = packed_params(*cell);
+                out += "; packed value " + std::to_string(p.param[0]) + " (first speeds), " +
+                       std::to_string(p.param[1]) + " (second), " + std::to_string(p.param[2]) +
+                       " (third); stripes " + std::to_string(p.param[3]);
             }
             return out + limit_in_force(run, n[0]);
         }
@@ -246,7 +244,19 @@ std::string general_hover(const Run& run, const SourceRecord& r, GeneralRecord g
     return fields_hover(info(g), r);
 }
 
-std::string train_hover(const Run& run, const SourceRecord& r, TrainRecord t) {
+// The clock in force is the last one the compile read; an earlier one is overridden by it.
+std::string clock_hover(const Run& run, const Clock& clock, const SourceRecord& r) {
+    const auto index = static_cast<std::size_t>(&r - run.records.data());
+    if (!clock.source || !clock_start(r)) return fields_hover(info(TrainRecord::kClock), r);
+    if (clock.source->record != index) {
+        return "clock overridden by the one on line " + std::to_string(clock.source->at.line);
+    }
+    return "clock at the start of the run: " + analysis::clock_text(clock.start_seconds) + kArrow +
+           "scenario slot 86, words 3 to 5";
+}
+
+std::string train_hover(const Compiled& compiled, const SourceRecord& r, TrainRecord t) {
+    const Run& run = *compiled.run;
     switch (t) {
         case TrainRecord::kSignal:
             return signal_hover(run, numbers(r, 1));
@@ -273,12 +283,8 @@ std::string train_hover(const Run& run, const SourceRecord& r, TrainRecord t) {
                         : std::string()) +
                    limit_in_force(run, n[0]);
         }
-        case TrainRecord::kClock: {
-            const std::optional<std::int64_t> start = analysis::clock_start(r);
-            if (!start) return fields_hover(info(t), r);
-            return "clock at the start of the run: " + analysis::clock_text(*start) + kArrow +
-                   "scenario slot 86, words 3 to 5";
-        }
+        case TrainRecord::kClock:
+            return clock_hover(run, compiled.scenario.train.clock, r);
         case TrainRecord::kCodeRow: {
             const auto n = numbers(r, 2);
             if (n.size() < 2) return {};
@@ -293,7 +299,8 @@ std::string train_hover(const Run& run, const SourceRecord& r, TrainRecord t) {
 
 }  // namespace
 
-std::optional<std::string> hover_text(const Run& run, SourceFile file, int line) {
+std::optional<std::string> hover_text(const Compiled& compiled, SourceFile file, int line) {
+    const Run& run = *compiled.run;
     std::vector<std::string> parts;
     for (const SourceRecord& r : run.records) {
         if (r.file != file || r.keyword.line != line) continue;
@@ -311,7 +318,7 @@ std::optional<std::string> hover_text(const Run& run, SourceFile file, int line)
                     static_cast<ObjectRecord>(k - static_cast<int>(RecordKind::kGradient))));
             } else {
                 parts.push_back(train_hover(
-                    run, r,
+                    compiled, r,
                     static_cast<TrainRecord>(k - static_cast<int>(RecordKind::kBrakedMass))));
             }
         }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/run.h"
+#include "compile/compile_step.h"
 
 namespace railscen::lsp {
 
@@ -13,6 +13,6 @@ namespace railscen::lsp {
 // nullopt on a line that holds no record. The one place hovers read the run.
 // Read from the records the compile read (run.records), so a record the compile never reached
 // gets none.
-std::optional<std::string> hover_text(const Run& run, SourceFile file, int line);
+std::optional<std::string> hover_text(const Compiled& compiled, SourceFile file, int line);
 
 }  // namespace railscen::lsp

@@ -25,11 +25,11 @@ std::optional<std::filesystem::path> rolling_stock_beside(const std::filesystem:
 std::vector<Diagnostic> rolling_stock_warnings(const CompiledPair& c) {
     const PairSide& train = c.pair.train;
     if (!analysis::has_train_dynamics() || train.stand_in || train.path.empty()) return {};
-    if (c.run.error_code != 0 || c.fatal) return {};
+    if (c.run().error_code != 0 || c.compiled.fatal) return {};
     const std::optional<std::filesystem::path> stock = rolling_stock_beside(train.path);
     if (!stock) return {};
     try {
-        return analysis::train_run_warnings(c.run, {utf8_name(*stock), ""});
+        return analysis::train_run_warnings(c.run(), {utf8_name(*stock), ""});
     } catch (const analysis::TrainRunError& e) {
         return {analysis::warning(
             "rolling-stock", {SourceFile::kTrain, 1, 1},

@@ -66,4 +66,39 @@ struct ApproachMark {
 };
 ApproachMark decode_approach(std::uint8_t approach);
 
+// The one value the other objects keep in their first parameter, by what it means: a station
+// stop's slot, a slowdown's speed (at its start, end and warning point), a drop point's code,
+// a sign board's text slot.
+inline int stop_station_slot(const TrackCell& stop) {
+    return stop.param1;
+}
+inline int slowdown_kmh(const TrackCell& slowdown) {
+    return slowdown.param1;
+}
+inline int drop_code(const TrackCell& drop) {
+    return drop.param1;
+}
+inline int sign_text_slot(const TrackCell& sign) {
+    return sign.param1;
+}
+
+// The parameters as the cell file packs them, for a view that shows the bytes themselves.
+struct PackedParams {
+    int param[4];
+};
+inline PackedParams packed_params(const TrackCell& cell) {
+    return {{cell.param1, cell.param2, cell.param3, cell.param4}};
+}
+
+// A station slot's dwell: the seconds the train stands there, 0 where it passes.
+inline int station_dwell_seconds(const ScenarioSlot& station) {
+    return station.byte2;
+}
+
+// The clock at the start of the run, seconds after midnight, as the train slot (86) keeps it.
+inline std::int64_t clock_start_seconds(const Slots& slots) {
+    const ScenarioSlot& train = slots[kTrainSlot];
+    return std::int64_t{train.word3} * 3600 + std::int64_t{train.word4} * 60 + train.word5;
+}
+
 }  // namespace railscen

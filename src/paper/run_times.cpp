@@ -4,19 +4,9 @@
 
 #include "analysis/clock_rule.h"
 #include "analysis/scenario_run.h"
-#include "paper/scenario_facts.h"
 
 namespace railscen::paper {
 namespace {
-
-// The route from the first stop to the last, by the analyses' own rule for a train's run.
-dynamics::RouteProfile route_profile(const Run& run, const std::vector<Station>& stops) {
-    std::vector<analysis::RunStation> stations;
-    for (const Station& s : stops) {
-        stations.push_back({"", s.metres, s.time, static_cast<int>(s.dwell)});
-    }
-    return analysis::route_profile(run, stations);
-}
 
 // Where the clock is set again: a stop's place, its timetable departure and the run's.
 struct Anchor {
@@ -28,16 +18,20 @@ struct Anchor {
 }  // namespace
 
 void add_run_times(TimetableSheet& sheet, const Run& run, const dynamics::TrainDynamics& train) {
-    const std::vector<Station> stops = run_stops(run);
+    const Scenario scenario = scenario_of(run);
+    const std::vector<Station> stops = scenario.train.run_stops();
     if (stops.size() < 2 || !run.cells) return;
-    const dynamics::FastestRun fastest = dynamics::fastest_run(train, route_profile(run, stops));
+    const dynamics::FastestRun fastest =
+        dynamics::fastest_run(train, analysis::route_profile(run, stops));
 
+    // The run starts at the first stop's time, or the clock's where it is untimed.
     std::vector<Anchor> anchors;
     anchors.push_back(
-        {stops.front().metres, stops.front().time != 0 ? stops.front().time : clock_start(run), 0});
+        {stops.front().metres,
+         stops.front().departure_seconds().value_or(scenario.train.clock.start_seconds), 0});
     for (std::size_t i = 1; i + 1 < stops.size(); ++i) {
-        if (stops[i].time != 0) {
-            anchors.push_back({stops[i].metres, stops[i].time, fastest.stops[i - 1].departure});
+        if (const std::optional<std::int64_t> leaves = stops[i].departure_seconds()) {
+            anchors.push_back({stops[i].metres, *leaves, fastest.stops[i - 1].departure});
         }
     }
     const auto at = [&](std::int64_t metres) {

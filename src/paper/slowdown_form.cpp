@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "analysis/diff.h"
-#include "paper/scenario_facts.h"
+#include "paper/names.h"
 #include "paper/stored_layout.h"
 
 namespace railscen::paper {
@@ -23,24 +22,23 @@ std::string trimmed_right(std::string text) {
 
 }  // namespace
 
-SlowdownForm slowdown_form(const Run& run) {
+SlowdownForm slowdown_form(const Scenario& scenario) {
     SlowdownForm form;
-    const LinePlaces places = line_places(run.line_name);
+    const LinePlaces places = line_places(scenario.line.name);
     form.line_from = places.from;
     form.line_to = places.to;
-    form.train_number = train_number(run.train_name);
-    for (const Slowdown& s : slowdowns(run)) {
+    form.train_number = train_number(scenario.train.name);
+    for (const Slowdown& s : scenario.train.slowdowns) {
         FormRow row;
-        const analysis::StationsAround around =
-            analysis::stations_around(run, s.metres, s.metres + s.length);
+        const Train::Around around = scenario.train.around(s.metres, s.metres + s.length_metres);
         if (around.before != nullptr && around.after != nullptr) {
             row.stations = around.before == around.after
-                               ? around.before->text
-                               : around.before->text + " - " + around.after->text;
+                               ? around.before->name
+                               : around.before->name + " - " + around.after->name;
         }
-        row.kilometre_point = kilometre_point(run.slots, s.metres);
+        row.kilometre_point = scenario.line.kilometre_point(s.metres);
         row.kmh = s.kmh;
-        row.length = s.length;
+        row.length = s.length_metres;
         form.rows.push_back(row);
     }
     return form;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/run.h"
+#include "compile/scenario.h"
 #include "paper/timetable_sheet.h"
 
 namespace railscen::paper {
@@ -27,7 +27,7 @@ struct SlowdownForm {
     std::vector<FormRow> rows;
 };
 
-SlowdownForm slowdown_form(const Run& run);
+SlowdownForm slowdown_form(const Scenario& scenario);
 
 // Body rows of the table, the first empty; more slowdowns lengthen it.
 inline constexpr std::size_t kFormBodyRows = 26;

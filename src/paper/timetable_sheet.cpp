@@ -5,7 +5,7 @@
 #include <map>
 
 #include "model/text_encoding.h"
-#include "paper/scenario_facts.h"
+#include "paper/names.h"
 #include "paper/stored_layout.h"
 
 namespace railscen::paper {
@@ -76,16 +76,16 @@ std::string fitted(const std::string& text, std::size_t width, const std::string
     return cut;
 }
 
-TimetableSheet timetable_sheet(const Run& run) {
+TimetableSheet timetable_sheet(const Scenario& scenario) {
     TimetableSheet sheet;
-    const std::vector<Station> all = stations(run);
+    const std::vector<Station>& all = scenario.train.stations;
     SheetHeader& h = sheet.header;
-    h.train_number = train_number(run.train_name);
+    h.train_number = train_number(scenario.train.name);
     if (!all.empty()) {
         h.origin = all.front().name;
         h.destination = all.back().name;
     }
-    h.braked_percentage = braked_percentage(run);
+    h.braked_percentage = scenario.train.braked_percentage;
 
     std::vector<SheetRow> rows;
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -93,25 +93,24 @@ TimetableSheet timetable_sheet(const Run& run) {
         SheetRow row;
         row.metres = s.metres;
         row.name = s.name;
-        const std::optional<std::int64_t> time =
-            s.time != 0 ? std::optional<std::int64_t>(s.time) : std::nullopt;
+        // The origin's time is its departure, the destination's its arrival.
         if (i == 0) {
             row.form = TimeForm::kDeparture;
-            row.departure = time;
+            row.departure = s.departure_seconds();
         } else if (i + 1 == all.size()) {
             row.form = TimeForm::kArrival;
-            row.arrival = time;
-        } else if (stops_at(s)) {
+            row.arrival = s.departure_seconds();
+        } else if (s.stops) {
             row.form = TimeForm::kStop;
-            row.dwell = s.dwell;
-            row.departure = time;
-            if (time) row.arrival = *time - s.dwell;
+            row.dwell = s.dwell_seconds;
+            row.departure = s.departure_seconds();
+            row.arrival = s.arrival_seconds();
         } else {
-            row.arrival = time;
+            row.arrival = s.arrival_seconds();
         }
         rows.push_back(row);
     }
-    for (const SignBoard& b : sign_boards(run)) {
+    for (const SignBoard& b : scenario.line.signs) {
         SheetRow row;
         row.metres = b.metres;
         row.name = sign_board_name(b.text);
@@ -120,8 +119,8 @@ TimetableSheet timetable_sheet(const Run& run) {
     // The line's boards and the train's own limits, one row for each place that has either; at
     // a station's place they go on the station's row.
     std::map<std::int64_t, std::pair<std::optional<int>, std::optional<int>>> speeds;
-    for (const TrainLimit& l : train_limits(run)) speeds[l.metres].first = l.kmh;
-    for (const SpeedBoard& b : speed_boards(run)) speeds[b.metres].second = b.kmh;
+    for (const TrainLimit& l : scenario.train.limits) speeds[l.metres].first = l.kmh;
+    for (const SpeedBoard& b : scenario.line.boards) speeds[b.metres].second = b.highest_kmh();
     for (const auto& [place, kmh] : speeds) {
         const std::int64_t metres = place;  // a lambda may not capture a structured binding
         const auto station = std::find_if(rows.begin(), rows.begin() + all.size(),
@@ -140,7 +139,7 @@ TimetableSheet timetable_sheet(const Run& run) {
     }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const SheetRow& a, const SheetRow& b) { return a.metres < b.metres; });
-    for (SheetRow& row : rows) row.kilometre_point = kilometre_point(run.slots, row.metres);
+    for (SheetRow& row : rows) row.kilometre_point = scenario.line.kilometre_point(row.metres);
     sheet.rows = std::move(rows);
     return sheet;
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "model/run.h"
+#include "compile/scenario.h"
 
 namespace railscen::paper {
 
@@ -51,7 +51,7 @@ struct TimetableSheet {
 
 // The sheet from the compiled scenario: the timed stations carry their timetable's times, the
 // other rows none until a run fills them (run_times.h).
-TimetableSheet timetable_sheet(const Run& run);
+TimetableSheet timetable_sheet(const Scenario& scenario);
 
 // A document's lines, and what had to be cut to keep its columns (one warning a cell, naming
 // the row).

@@ -1,7 +1,7 @@
 // Timed stations the train cannot reach in time at the speed limits, or timed before the time
 // they follow (the clock or the station timed before), by clock_rule's one rule.
 #include "analysis/clock_rule.h"
-#include "analysis/records.h"
+#include "compile/record_fields.h"
 #include "analysis/run_times.h"
 #include "analysis/units_text.h"
 #include "analysis/warnings.h"

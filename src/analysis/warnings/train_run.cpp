@@ -3,7 +3,7 @@
 // check already warns, and this one stays silent.
 
 #include "analysis/train_run.h"
-#include "analysis/records.h"
+#include "compile/record_fields.h"
 #include "analysis/run_times.h"
 #include "analysis/units_text.h"
 #include "analysis/warnings.h"

@@ -8,7 +8,7 @@
 
 #include "model/source_record.h"
 
-namespace railscen::analysis {
+namespace railscen {
 
 // The records' layout, published once: where each field of a record stands (0: the first
 // field after the keyword), and named accessors for what the tool reads of them. Nobody else
@@ -69,4 +69,4 @@ std::optional<std::int64_t> station_dwell(const SourceRecord& station);
 // A station's name, Windows-1252 as written: the text after its sixteen numbers.
 std::string station_name(const SourceRecord& station);
 
-}  // namespace railscen::analysis
+}  // namespace railscen

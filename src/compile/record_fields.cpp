@@ -1,6 +1,6 @@
-#include "analysis/records.h"
+#include "compile/record_fields.h"
 
-namespace railscen::analysis {
+namespace railscen {
 
 std::optional<std::int64_t> field_value(const SourceRecord& r, std::size_t i) {
     if (i >= r.fields.size()) return std::nullopt;
@@ -43,4 +43,4 @@ std::string station_name(const SourceRecord& station) {
     return station.fields[station_field::kName].text;
 }
 
-}  // namespace railscen::analysis
+}  // namespace railscen
