@@ -3,7 +3,7 @@
 
 #include "analysis/run_times.h"
 #include "analysis/clock_rule.h"
-#include "compile/record_fields.h"
+#include "compile/scenario.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,29 +63,23 @@ std::vector<TimedLeg> timed_legs(const Run& run, LimitRule rule) {
     if (!run.cells) return legs;
     const std::vector<SpeedStretch> limits = speed_limits(run, rule);
 
-    const SourceRecord* clock = clock_record(run.records);
-    // Station records in the order read: the loader gives them slots 1, 2, 3, ... in that order.
-    std::vector<std::size_t> rows;
-    for (std::size_t i = 0; i < run.records.size(); ++i) {
-        if (run.records[i].is(RecordKind::kStation)) rows.push_back(i);
-    }
-    const ScenarioSlot* previous = nullptr;
-    for (std::size_t i = 0; i < rows.size() && kFirstStationSlot + i < kFirstSignSlot; ++i) {
-        const ScenarioSlot& station = run.slots[kFirstStationSlot + i];
-        if (station.time == 0) continue;
+    const Train train = scenario_of(run).train;
+    const Station* previous = nullptr;
+    for (const Station& station : train.stations) {
+        if (!station.timed()) continue;
         TimedLeg leg;
-        leg.to_name = station.text;
-        leg.to_time = station.time;
-        leg.to_metres = station.position;
-        leg.to_record = rows[i];
+        leg.to_name = station.name;
+        leg.to_time = station.time_seconds;
+        leg.to_metres = station.metres;
+        leg.to_time_at = *station.time_at;
         if (previous != nullptr) {
-            leg.from_name = previous->text;
-            leg.from_time = previous->time;
-            leg.from_metres = previous->position;
-        } else if (clock != nullptr) {
+            leg.from_name = previous->name;
+            leg.from_time = previous->time_seconds;
+            leg.from_metres = previous->metres;
+        } else if (train.clock.source) {
             leg.from_clock = true;
-            leg.from_time = clock_start(*clock).value_or(0);
-            leg.from_metres = run.slots[kFirstStationSlot].position;
+            leg.from_time = train.clock.start_seconds;
+            leg.from_metres = train.stations.front().metres;
         }
         const bool first = previous == nullptr;
         previous = &station;

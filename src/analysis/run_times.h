@@ -35,7 +35,7 @@ struct TimedLeg {
     std::int64_t to_metres = 0;
     std::int64_t scheduled = 0;     // seconds, across midnight when the times go down
     std::optional<RunBound> bound;  // none when the station does not lie beyond the start
-    std::size_t to_record = 0;      // index of the station's record in run.records
+    SourceLocation to_time_at;      // where the last station's timed call is written
 
     // Scheduled time minus the bound in whole seconds; negative: unreachable in time.
     std::optional<std::int64_t> margin() const {

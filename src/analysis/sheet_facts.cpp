@@ -187,9 +187,10 @@ class FactFinder {
                     break;
                 }
                 case kSignBoard: {
-                    if (c.param1 < 0 || c.param1 >= kSlotCount) break;
+                    const int slot = sign_text_slot(c);
+                    if (slot < 0 || slot >= kSlotCount) break;
                     const std::string text =
-                        display_text(s_.slots[static_cast<std::size_t>(c.param1)].text);
+                        display_text(s_.slots[static_cast<std::size_t>(slot)].text);
                     add(Lane::kSignBoards, m, m, FactKind::kSignBoard, text,
                         "sign board" + at + ": " + text);
                     break;
@@ -199,7 +200,7 @@ class FactFinder {
                     break;
                 case kSlowdownWarning:
                     add(Lane::kSlowdowns, m, m, FactKind::kSlowdownWarning, "",
-                        "slowdown warning point" + at + ", " + std::to_string(c.param1) +
+                        "slowdown warning point" + at + ", " + std::to_string(slowdown_kmh(c)) +
                             " km/h ahead");
                     break;
                 case kCodeDrop:
@@ -207,13 +208,13 @@ class FactFinder {
                     const bool from_row =
                         placing_record(grid_view(s_), static_cast<std::int64_t>(i)) != nullptr;
                     std::string title = "cab-code drop point" + at;
-                    if (c.kind == kCodeDrop) title += ", code " + std::to_string(c.param1);
+                    if (c.kind == kCodeDrop) title += ", code " + std::to_string(drop_code(c));
                     if (c.kind == kCodeDropNoValue) title += ", no code value";
                     if (s_.from_texts) {
                         title += from_row ? " (code row)" : " (added by the compiler)";
                     }
                     add(Lane::kCabCodes, m, m, FactKind::kCodeDrop,
-                        c.kind == kCodeDrop ? std::to_string(c.param1) : "", title);
+                        c.kind == kCodeDrop ? std::to_string(drop_code(c)) : "", title);
                     break;
                 }
                 default:
@@ -226,9 +227,9 @@ class FactFinder {
     void slowdown(std::size_t start, std::int64_t m) {
         const TrackCell& c = s_.cells[start];
         const std::int64_t to = slowdown_end_metre(grid_view(s_), static_cast<std::int64_t>(start));
-        add(Lane::kSlowdowns, m, to, FactKind::kSlowdown, std::to_string(c.param1),
-            "slowdown " + std::to_string(c.param1) + " km/h over " + metres_range_text(m, to),
-            c.param1);
+        const int kmh = slowdown_kmh(c);
+        add(Lane::kSlowdowns, m, to, FactKind::kSlowdown, std::to_string(kmh),
+            "slowdown " + std::to_string(kmh) + " km/h over " + metres_range_text(m, to), kmh);
     }
 
     void mountains() {

@@ -90,11 +90,11 @@ std::vector<SpeedStretch> speed_limits(const GridView& grid, LimitRule rule) {
             boards.push_back(
                 {placed_metre(grid, i), by_rank(b.left, rule.rank), by_rank(b.right, rule.rank)});
             breaks.push_back(boards.back().position);
-        } else if (c.kind == kSlowdownStart && c.param1 > 0) {
+        } else if (c.kind == kSlowdownStart && slowdown_kmh(c) > 0) {
             const std::int64_t from = placed_metre(grid, i);
             const std::int64_t to = slowdown_end_metre(grid, i);
             if (to <= from) continue;
-            slowdowns.push_back({from, to, c.param1});
+            slowdowns.push_back({from, to, slowdown_kmh(c)});
             breaks.push_back(from);
             breaks.push_back(to);
         }

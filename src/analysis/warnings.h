@@ -25,7 +25,7 @@ std::vector<Diagnostic> timetable_warnings(const Run& run);
 // shorter than the train's fastest run (TrainRun::leg_seconds beside the legs). Legs the speed
 // limits alone rule out are left to timetable_warnings. The second form runs the chosen train
 // and throws TrainRunError where it cannot.
-std::vector<Diagnostic> train_run_warnings(const Run& run, const std::vector<TimedLeg>& legs,
+std::vector<Diagnostic> train_run_warnings(const std::vector<TimedLeg>& legs,
                                            const TrainRun& train);
 std::vector<Diagnostic> train_run_warnings(const Run& run, const TrainChoice& choice,
                                            LimitRule rule = {});

@@ -1,5 +1,7 @@
 #include "compile/record_fields.h"
 
+#include "source_text/field_reader.h"
+
 namespace railscen {
 
 std::optional<std::int64_t> field_value(const SourceRecord& r, std::size_t i) {
@@ -41,6 +43,17 @@ std::optional<std::int64_t> station_dwell(const SourceRecord& station) {
 std::string station_name(const SourceRecord& station) {
     if (station.fields.size() <= station_field::kName) return {};
     return station.fields[station_field::kName].text;
+}
+
+std::string station_name_in_row(std::string_view row) {
+    FieldReader reader(row);
+    try {
+        reader.read_text();  // the keyword
+        for (std::size_t i = 0; i < station_field::kName; ++i) reader.read_long();
+        return reader.at_end() ? std::string() : reader.read_text();
+    } catch (const ReadFailure&) {
+        return {};
+    }
 }
 
 }  // namespace railscen

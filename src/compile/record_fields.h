@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/source_record.h"
@@ -68,5 +69,8 @@ std::optional<std::int64_t> station_dwell(const SourceRecord& station);
 
 // A station's name, Windows-1252 as written: the text after its sixteen numbers.
 std::string station_name(const SourceRecord& station);
+// The same from a station row of a text as it stands, read by the compiler's field reader;
+// empty where the row ends before it.
+std::string station_name_in_row(std::string_view row);
 
 }  // namespace railscen

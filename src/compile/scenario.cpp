@@ -119,6 +119,7 @@ Train train_of(const Run& run) {
     if (const SourceRecord* clock = clock_record(run.records)) {
         train.clock.source =
             RecordSource{clock->location(), static_cast<std::size_t>(clock - run.records.data())};
+        train.clock.time_at = clock->field_location(clock_field::kHour);
     }
     return train;
 }

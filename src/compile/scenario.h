@@ -109,6 +109,7 @@ struct Mountain {
 struct Clock {
     std::int64_t start_seconds = 0;  // time of day at the start of the run
     std::optional<RecordSource> source;
+    std::optional<SourceLocation> time_at;  // its hour field
 };
 
 // A kilometric progressive: from its origin on, the kilometre points count from its value.

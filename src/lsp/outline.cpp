@@ -1,5 +1,7 @@
 #include "lsp/outline.h"
 
+#include "compile/record_fields.h"
+
 #include <string>
 
 #include "lsp/positions.h"
@@ -71,7 +73,7 @@ std::vector<OutlineSymbol> document_outline(std::string_view text, SourceFile fi
             const TrainRecord t = r.train.front();
             if (t == TrainRecord::kStation) {
                 const auto n = record_numbers(r.text, 1);
-                entry = symbol(r, utf8_from_1252(record_text_after(r.text, 16)),
+                entry = symbol(r, utf8_from_1252(station_name_in_row(r.text)),
                                "station" + (n.empty() ? "" : " at " + std::to_string(n[0]) + " m"),
                                SymbolKind::kStation);
             } else {

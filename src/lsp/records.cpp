@@ -139,15 +139,4 @@ std::vector<std::int64_t> record_numbers(std::string_view row, std::size_t count
     return out;
 }
 
-std::string record_text_after(std::string_view row, std::size_t count) {
-    FieldReader reader(row);
-    try {
-        reader.read_text();
-        for (std::size_t i = 0; i < count; ++i) reader.read_long();
-        return reader.at_end() ? std::string() : reader.read_text();
-    } catch (const ReadFailure&) {
-        return {};
-    }
-}
-
 }  // namespace railscen::lsp

@@ -37,8 +37,6 @@ std::vector<RecordLine> classify_lines(std::string_view text, SourceFile file);
 // to the first field that is no number.
 std::vector<std::int64_t> record_numbers(std::string_view row, std::size_t count);
 
-// The text field that follows count numbers (a sign text, a station name), Windows-1252.
-std::string record_text_after(std::string_view row, std::size_t count);
 
 // Names of the records, for outlines, hovers and completion; their fields are the format
 // table's (format_of).

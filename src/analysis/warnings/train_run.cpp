@@ -3,14 +3,14 @@
 // check already warns, and this one stays silent.
 
 #include "analysis/train_run.h"
-#include "compile/record_fields.h"
 #include "analysis/run_times.h"
 #include "analysis/units_text.h"
 #include "analysis/warnings.h"
+#include "compile/scenario.h"
 
 namespace railscen::analysis {
 
-std::vector<Diagnostic> train_run_warnings(const Run& run, const std::vector<TimedLeg>& legs,
+std::vector<Diagnostic> train_run_warnings(const std::vector<TimedLeg>& legs,
                                            const TrainRun& train) {
     std::vector<Diagnostic> warnings;
     for (std::size_t i = 0; i < legs.size() && i < train.leg_seconds.size(); ++i) {
@@ -25,7 +25,7 @@ std::vector<Diagnostic> train_run_warnings(const Run& run, const std::vector<Tim
                                       : "after \"" + leg.from_name + "\"";
         const std::string from = leg.from_clock ? " from the first station" : "";
         warnings.push_back(warning(
-            "timetable", run.records[leg.to_record].field_location(station_field::kHour),
+            "timetable", leg.to_time_at,
             "station \"" + leg.to_name + "\" is timed " + clock_text(leg.scheduled) + " " + after +
                 ", but the fastest run of " + train.train + from + " takes " + clock_text(needs)));
     }
@@ -34,7 +34,7 @@ std::vector<Diagnostic> train_run_warnings(const Run& run, const std::vector<Tim
 
 std::vector<Diagnostic> train_run_warnings(const Run& run, const TrainChoice& choice,
                                            LimitRule rule) {
-    return train_run_warnings(run, timed_legs(run, rule), train_run(run, choice, rule));
+    return train_run_warnings(timed_legs(run, rule), train_run(run, choice, rule));
 }
 
 }  // namespace railscen::analysis
