@@ -1,7 +1,6 @@
 // The diagnostics as a SARIF 2.1.0 log, the form code-review systems and editors read. Every
 // fact comes from the records the JSON output prints; only the rules' descriptions are added.
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -10,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "analysis/warnings/kinds.h"
 #include "model/error_codes.h"
 #include "report/diagnostics.h"
 
@@ -18,25 +18,6 @@ namespace {
 
 constexpr std::string_view kSchema =
     "https://docs.oasis-open.org/sarif/sarif/v2.1.0/errata01/os/schemas/sarif-schema-2.1.0.json";
-
-// What each kind of warning is about, for the log's rules.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kWarningKinds = {{
-    {"spelling", "a keyword field that matches no keyword but lies close to one"},
-    {"stretch", "an object that runs past the grid or the plan, whose end is lost"},
-    {"timetable",
-     "a timed station reached sooner than the speed limits allow, or before the clock's start"},
-    {"order", "a row of a section whose position goes down along the line"},
-    {"extra-field", "a field after the record's last, which no record reads"},
-    {"comma", "a text field cut at a comma"},
-    {"tab", "a tab where a blank belongs"},
-    {"encoding", "a text saved as UTF-8, where the compiler reads Windows-1252"},
-    {"train-text", "a train description the compile reads no record from"},
-    {"swapped", "the line and the train description given in each other's place"},
-    {"mountain", "a mountain or tunnel whose end is not after its start, which gets no cell"},
-    {"curve-overlap", "a curve that begins inside the curve before, turning the plan twice"},
-    {"speed", "a speed beyond the fastest trains in service"},
-    {"run-out", "an object past the line's length, in the run-out after its end"},
-}};
 
 bool unreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -107,8 +88,8 @@ nlohmann::json rule(const nlohmann::json& record, const std::string& id) {
         return r;
     }
     r["defaultConfiguration"] = {{"level", "warning"}};
-    for (const auto& [kind, about] : kWarningKinds) {
-        if (kind == id) r["shortDescription"] = {{"text", std::string(about)}};
+    if (const analysis::WarningKind* kind = analysis::find_warning_kind(id)) {
+        r["shortDescription"] = {{"text", std::string(kind->summary)}};
     }
     return r;
 }
