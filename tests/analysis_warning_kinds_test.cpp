@@ -1,14 +1,17 @@
 // The one table of warning kinds: every warning names its kind from it, and the SARIF rules and
-// docs/format.md take their words from it.
+// docs/format.md take their words from it. docs/format.md is the tables of records, error codes
+// and warnings.
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <string_view>
 
 #include "analysis/warnings.h"
+#include "support/test_support.h"
 
 namespace railscen {
 namespace {
@@ -61,6 +64,13 @@ TEST(WarningKinds, AWarningCarriesItsKindsName) {
     EXPECT_EQ(analysis::has_cut_off_warning(
                   {d, analysis::warning("cut-off", {SourceFile::kLine, 8, 1}, "cut")}),
               true);
+}
+
+TEST(WarningKinds, TheDocumentIsTheTables) {
+    const std::string document =
+        testing::read_bytes(std::filesystem::path(RAILSCEN_SOURCE_DIR) / "docs" / "format.md");
+    EXPECT_EQ(document, analysis::reference_markdown())
+        << "docs/format.md and the tables differ: railscen explain --markdown > docs/format.md";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace railscen::analysis {
@@ -116,5 +117,9 @@ class WarningName {
   private:
     const WarningKind* kind_;
 };
+
+// docs/format.md: the records and error codes of format_reference_markdown, then every kind of
+// warning under a heading "warning NAME".
+std::string reference_markdown();
 
 }  // namespace railscen::analysis
