@@ -1,5 +1,6 @@
 // The diagnostics as a SARIF 2.1.0 log, the form code-review systems and editors read. Every
-// fact comes from the records the JSON output prints; only the rules' descriptions are added.
+// fact comes from the records the JSON output prints; only the rules' descriptions and help
+// links are added.
 
 #include <cstdio>
 #include <filesystem>
@@ -74,23 +75,50 @@ std::string rule_id(const nlohmann::json& record) {
     return "warning";
 }
 
+// Where the Debian package installs docs/format.md, the reference each rule's help links to: an
+// error code's heading "error N", a warning kind's "warning NAME", by the anchors Markdown
+// viewers give headings.
+constexpr std::string_view kReferenceUri = "file:///usr/share/doc/railscen/format.md";
+
+std::string help_uri(std::string_view anchor) {
+    return std::string(kReferenceUri) + "#" + std::string(anchor);
+}
+
+// A rule's words: an error code's from the code table, a warning's from its kind. A code or kind
+// this version does not know links to the section that lists the others.
 nlohmann::json rule(const nlohmann::json& record, const std::string& id) {
+    std::string_view summary;
+    std::string_view description;
+    std::string anchor;
     nlohmann::json r{{"id", id}};
     if (!record["code"].is_null()) {
+        const auto code = record["code"].get<std::int32_t>();
         r["defaultConfiguration"] = {{"level", "error"}};
-        if (const ErrorCodeInfo* info = find_error_code(record["code"].get<std::int32_t>())) {
-            r["shortDescription"] = {{"text", std::string(info->meaning)}};
-            if (!info->raised_by.empty()) {
-                r["fullDescription"] = {{"text", std::string(info->raised_by)}};
-            }
+        if (const ErrorCodeInfo* info = find_error_code(code)) {
+            summary = info->meaning;
+            description = info->raised_by.empty() ? info->meaning : info->raised_by;
+            anchor = "error-" + std::to_string(code);
             if (!info->remedy.empty()) r["help"] = {{"text", std::string(info->remedy)}};
+        } else {
+            summary = "unknown code";
+            description = "A code this version of railscen has no words for.";
+            anchor = "error-codes";
         }
-        return r;
+    } else {
+        r["defaultConfiguration"] = {{"level", "warning"}};
+        if (const analysis::WarningKind* kind = analysis::find_warning_kind(id)) {
+            summary = kind->summary;
+            description = kind->description;
+            anchor = "warning-" + id;
+        } else {
+            summary = "a warning of an unknown kind";
+            description = "A warning of a kind this version of railscen has no words for.";
+            anchor = "warnings";
+        }
     }
-    r["defaultConfiguration"] = {{"level", "warning"}};
-    if (const analysis::WarningKind* kind = analysis::find_warning_kind(id)) {
-        r["shortDescription"] = {{"text", std::string(kind->summary)}};
-    }
+    r["shortDescription"] = {{"text", std::string(summary)}};
+    r["fullDescription"] = {{"text", std::string(description)}};
+    r["helpUri"] = help_uri(anchor);
     return r;
 }
 
