@@ -3,9 +3,9 @@
 # scenario folder, not one to start from the PATH: from /usr/bin it could only fail or litter
 # that folder), the editor files
 # under share/railscen/editors, the manual page written by help2man from railscen's own help,
-# the bash completion written by railscen from its command table, the copyright and the
-# changelog under share/doc/railscen. On Windows (the .zip): the programs, the editor files and a
-# README and changelog in Windows line ends, side by side in one folder.
+# the bash completion written by railscen from its command table, the copyright, the format
+# reference and the changelog under share/doc/railscen. On Windows (the .zip): the programs, the
+# editor files and a README and changelog in Windows line ends, side by side in one folder.
 include(GNUInstallDirs)
 set(RAILSCEN_MAINTAINER "railscen maintainers <maintainers@users.noreply.c-seed-60414043.example>")
 
@@ -49,6 +49,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/editors/nvim
         DESTINATION ${CMAKE_INSTALL_DATADIR}/railscen/editors)
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/railscen)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${doc_dir})
+# The format reference, uncompressed: the rules of a SARIF log link to its headings there.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/format.md DESTINATION ${doc_dir})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME railscen)
 

@@ -4,9 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
+#include "analysis/warnings/kinds.h"
 #include "cli_tool.h"
+#include "model/error_codes.h"
 #include "model/file_io.h"
 #include "report/diagnostics.h"
 #include "support/test_support.h"
@@ -17,6 +27,9 @@ namespace {
 using testing::line_text;
 using testing::TempFolder;
 using testing::train_text;
+
+// Where the Debian package installs docs/format.md, which every rule's help links into.
+constexpr std::string_view kReference = "file:///usr/share/doc/railscen/format.md";
 
 // A signal on a speed board's cell (error 16 with a note on the board) and a gradient row out
 // of order (an "order" warning with a note on the row before).
@@ -71,7 +84,6 @@ TEST(CliSarif, EveryDiagnosticIsAResultMadeFromItsJsonRecord) {
             const nlohmann::json& rule = driver.at("rules").at(result.at("ruleIndex").get<int>());
             EXPECT_EQ(rule.at("id"), result.at("ruleId"));
             EXPECT_EQ(rule.at("defaultConfiguration").at("level"), record.at("severity"));
-            EXPECT_FALSE(rule.at("shortDescription").at("text").get<std::string>().empty());
             // Every note becomes a related location with its message.
             ASSERT_EQ(result.at("relatedLocations").size(), record.at("related").size());
             for (std::size_t n = 0; n < record.at("related").size(); ++n) {
@@ -94,7 +106,23 @@ TEST(CliSarif, EveryDiagnosticIsAResultMadeFromItsJsonRecord) {
         const nlohmann::json& order = results[1];
         EXPECT_EQ(order.at("ruleId"), "order");
         EXPECT_FALSE(order.contains("properties"));
-        EXPECT_EQ(driver.at("rules").size(), 2u);
+        // The rules in full: the words of the code and of the warning kind, and a link to
+        // their headings in the format reference.
+        const ErrorCodeInfo& signal = *find_error_code(16);
+        const analysis::WarningKind& rows = *analysis::find_warning_kind("order");
+        const nlohmann::json rules =
+            nlohmann::json::array({{{"id", "RS16"},
+                                    {"defaultConfiguration", {{"level", "error"}}},
+                                    {"shortDescription", {{"text", signal.meaning}}},
+                                    {"fullDescription", {{"text", signal.raised_by}}},
+                                    {"help", {{"text", signal.remedy}}},
+                                    {"helpUri", std::string(kReference) + "#error-16"}},
+                                   {{"id", "order"},
+                                    {"defaultConfiguration", {{"level", "warning"}}},
+                                    {"shortDescription", {{"text", rows.summary}}},
+                                    {"fullDescription", {{"text", rows.description}}},
+                                    {"helpUri", std::string(kReference) + "#warning-order"}}});
+        EXPECT_EQ(driver.at("rules"), rules);
     }
 }
 
@@ -130,6 +158,82 @@ nlohmann::json only_result(const nlohmann::json& record) {
     return nlohmann::json::parse(report::diagnostics_sarif(nlohmann::json::array({record})))
         .at("runs")[0]
         .at("results")[0];
+}
+
+// The anchors a Markdown viewer gives the headings of docs/format.md: lower case, blanks as
+// hyphens, other punctuation dropped; a heading met twice gets no plain anchor the second time.
+std::map<std::string, int> reference_anchors() {
+    const std::string document =
+        testing::read_bytes(std::filesystem::path(RAILSCEN_SOURCE_DIR) / "docs" / "format.md");
+    std::map<std::string, int> anchors;
+    std::istringstream lines(document);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with('#')) continue;
+        std::string anchor;
+        for (const char c : line.substr(line.find_first_not_of('#'))) {
+            const auto u = static_cast<unsigned char>(c);
+            if (std::isalnum(u) || c == '-' || c == '_') {
+                anchor += static_cast<char>(std::tolower(u));
+            } else if (c == ' ') {
+                anchor += '-';
+            }
+        }
+        if (anchor.starts_with('-')) anchor.erase(0, 1);
+        ++anchors[anchor];
+    }
+    return anchors;
+}
+
+// Every rule a log can hold, of every code and every kind of warning and of one of each that
+// this version does not know, has its two descriptions and a link to a heading that
+// docs/format.md holds once.
+TEST(CliSarif, EveryRuleIsDescribedAndLinksToItsHeading) {
+    struct Case {
+        nlohmann::json code;
+        nlohmann::json name;
+        std::string short_text;
+        std::string full_text;  // empty: any words
+        std::string anchor;
+    };
+    std::vector<Case> cases;
+    for (const ErrorCodeInfo& e : error_code_table()) {
+        cases.push_back({e.code, nullptr, std::string(e.meaning),
+                         std::string(e.raised_by.empty() ? e.meaning : e.raised_by),
+                         "error-" + std::to_string(e.code)});
+    }
+    for (const analysis::WarningKind& kind : analysis::kWarningKinds) {
+        cases.push_back({nullptr, kind.name, std::string(kind.summary),
+                         std::string(kind.description), "warning-" + std::string(kind.name)});
+    }
+    cases.push_back({999, nullptr, "unknown code", "", "error-codes"});
+    cases.push_back({nullptr, nullptr, "a warning of an unknown kind", "", "warnings"});
+
+    const std::map<std::string, int> anchors = reference_anchors();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.anchor);
+        nlohmann::json record = record_at("L_linea.txt", 4);
+        record["code"] = c.code;
+        record["name"] = c.name;
+        if (!c.code.is_null()) record["severity"] = "error";
+        const nlohmann::json rule =
+            nlohmann::json::parse(report::diagnostics_sarif(nlohmann::json::array({record})))
+                .at("runs")[0]
+                .at("tool")
+                .at("driver")
+                .at("rules")
+                .at(0);
+        EXPECT_EQ(rule.at("shortDescription").at("text"), c.short_text);
+        const std::string full = rule.at("fullDescription").at("text");
+        if (c.full_text.empty()) {
+            EXPECT_FALSE(full.empty());
+        } else {
+            EXPECT_EQ(full, c.full_text);
+        }
+        EXPECT_EQ(rule.at("helpUri"), std::string(kReference) + "#" + c.anchor);
+        const auto found = anchors.find(c.anchor);
+        EXPECT_TRUE(found != anchors.end() && found->second == 1)
+            << "docs/format.md has no single heading for #" << c.anchor;
+    }
 }
 
 // File names become URIs: relative ones relative references, absolute ones file URIs, with

@@ -1,23 +1,13 @@
-// The format reference: one table of every record, the document made from it, and the forms
-// a message quotes.
+// The format reference: one table of every record and the forms a message quotes. The document
+// made from it, docs/format.md, is checked with the warnings it ends with
+// (analysis_warning_kinds_test).
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "model/record_format.h"
-#include "support/test_support.h"
 
 namespace railscen {
 namespace {
-
-TEST(RecordFormat, TheDocumentIsTheTable) {
-    const std::string document =
-        testing::read_bytes(std::filesystem::path(SOURCE_DIR) / "docs" / "format.md");
-    EXPECT_EQ(document, format_reference_markdown())
-        << "docs/format.md and the record table differ: railscen explain --markdown > "
-           "docs/format.md";
-}
 
 TEST(RecordFormat, EveryRecordKindHasItsFields) {
     struct Case {

@@ -5,6 +5,7 @@
 
 #include "analysis/run_times.h"
 #include "analysis/train_run.h"
+#include "analysis/warnings/kinds.h"
 #include "model/diagnostic.h"
 #include "model/run.h"
 
@@ -84,13 +85,13 @@ std::vector<Diagnostic> cut_off_warnings(const Run& run);
 // Whether a list holds a "cut-off" warning: outputs are not replaced by such a compile.
 bool has_cut_off_warning(const std::vector<Diagnostic>& warnings);
 
-// A warning of the named kind at a field.
-inline Diagnostic warning(std::string name, const SourceLocation& at, std::string message) {
+// A warning of the named kind (one of kWarningKinds) at a field.
+inline Diagnostic warning(WarningName name, const SourceLocation& at, std::string message) {
     Diagnostic d;
     d.severity = Severity::kWarning;
     d.at = at;
     d.reason = std::move(message);
-    d.name = std::move(name);
+    d.name = std::string(name.kind().name);
     return d;
 }
 

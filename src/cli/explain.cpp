@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "analysis/warnings/kinds.h"
 #include "cli/commands.h"
 #include "model/cell_index.h"
 #include "model/diagnostic.h"
@@ -78,10 +79,11 @@ Command add_explain_command(CLI::App& parent) {
         "explain", "explain a code of the compile, or a record of the description texts");
     app->add_option("WHAT", *what, "a code (15) or a record's keyword (stazione, curva, ...)");
     app->add_flag("--markdown", *markdown,
-                  "the reference of every record as Markdown (the text of docs/format.md)");
+                  "the reference of every record, code and warning as Markdown (the text of "
+                  "docs/format.md)");
     return {app, [what, markdown](std::ostream& out, std::ostream&) {
                 if (*markdown) {
-                    out << format_reference_markdown();
+                    out << analysis::reference_markdown();
                     return kExitOk;
                 }
                 if (what->empty()) {

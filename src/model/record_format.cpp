@@ -3,6 +3,8 @@
 #include <array>
 #include <cctype>
 
+#include "model/error_codes.h"
+
 namespace railscen {
 namespace {
 
@@ -399,9 +401,10 @@ std::string record_reference(const RecordFormat& record) {
 std::string format_reference_markdown() {
     std::string out =
         "# The description formats\n\n"
-        "Generated from the tool's record table (`railscen explain RECORD` prints the same);\n"
-        "a test fails when this file and the table differ. Fields follow the keyword, separated\n"
-        "by commas or blanks; a text field runs to the next comma or the line's end.\n";
+        "Generated from the tool's tables of records (`railscen explain RECORD` prints the\n"
+        "same), of error codes (`railscen explain N`) and of warnings; a test fails when this\n"
+        "file and the tables differ. Fields follow the keyword, separated by commas or blanks;\n"
+        "a text field runs to the next comma or the line's end.\n";
     for (const SourceFile file : {SourceFile::kLine, SourceFile::kTrain}) {
         out += file == SourceFile::kLine ? "\n## The line description (NAME_linea.txt)\n"
                                          : "\n## The train description (NAME_TRAIN-.txt)\n";
@@ -418,6 +421,14 @@ std::string format_reference_markdown() {
             }
             add_tables(out, r, true);
         }
+    }
+    out +=
+        "\n## Error codes\n\n"
+        "The codes a compile records or ends with; `railscen explain N` prints the same.\n";
+    for (const ErrorCodeInfo& e : error_code_table()) {
+        out += "\n### error " + std::to_string(e.code) + "\n\n**" + std::string(e.meaning) +
+               "**\n\n- raised by: " + std::string(e.raised_by) +
+               "\n- remedy: " + std::string(e.remedy) + "\n";
     }
     return out;
 }

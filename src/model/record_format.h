@@ -75,7 +75,8 @@ std::string field_ranges(const RecordFormat& record);
 // unit, range and what it becomes, and the tables that belong to it.
 std::string record_reference(const RecordFormat& record);
 
-// The whole reference as Markdown: the text of docs/format.md.
+// The records and the error codes as Markdown: docs/format.md up to its warnings, which
+// analysis::reference_markdown adds.
 std::string format_reference_markdown();
 
 }  // namespace railscen

@@ -1,7 +1,7 @@
 // The diagnostics as a SARIF 2.1.0 log, the form code-review systems and editors read. Every
-// fact comes from the records the JSON output prints; only the rules' descriptions are added.
+// fact comes from the records the JSON output prints; only the rules' descriptions and help
+// links are added.
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "analysis/warnings/kinds.h"
 #include "model/error_codes.h"
 #include "report/diagnostics.h"
 
@@ -18,25 +19,6 @@ namespace {
 
 constexpr std::string_view kSchema =
     "https://docs.oasis-open.org/sarif/sarif/v2.1.0/errata01/os/schemas/sarif-schema-2.1.0.json";
-
-// What each kind of warning is about, for the log's rules.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kWarningKinds = {{
-    {"spelling", "a keyword field that matches no keyword but lies close to one"},
-    {"stretch", "an object that runs past the grid or the plan, whose end is lost"},
-    {"timetable",
-     "a timed station reached sooner than the speed limits allow, or before the clock's start"},
-    {"order", "a row of a section whose position goes down along the line"},
-    {"extra-field", "a field after the record's last, which no record reads"},
-    {"comma", "a text field cut at a comma"},
-    {"tab", "a tab where a blank belongs"},
-    {"encoding", "a text saved as UTF-8, where the compiler reads Windows-1252"},
-    {"train-text", "a train description the compile reads no record from"},
-    {"swapped", "the line and the train description given in each other's place"},
-    {"mountain", "a mountain or tunnel whose end is not after its start, which gets no cell"},
-    {"curve-overlap", "a curve that begins inside the curve before, turning the plan twice"},
-    {"speed", "a speed beyond the fastest trains in service"},
-    {"run-out", "an object past the line's length, in the run-out after its end"},
-}};
 
 bool unreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -93,23 +75,50 @@ std::string rule_id(const nlohmann::json& record) {
     return "warning";
 }
 
+// Where the Debian package installs docs/format.md, the reference each rule's help links to: an
+// error code's heading "error N", a warning kind's "warning NAME", by the anchors Markdown
+// viewers give headings.
+constexpr std::string_view kReferenceUri = "file:///usr/share/doc/railscen/format.md";
+
+std::string help_uri(std::string_view anchor) {
+    return std::string(kReferenceUri) + "#" + std::string(anchor);
+}
+
+// A rule's words: an error code's from the code table, a warning's from its kind. A code or kind
+// this version does not know links to the section that lists the others.
 nlohmann::json rule(const nlohmann::json& record, const std::string& id) {
+    std::string_view summary;
+    std::string_view description;
+    std::string anchor;
     nlohmann::json r{{"id", id}};
     if (!record["code"].is_null()) {
+        const auto code = record["code"].get<std::int32_t>();
         r["defaultConfiguration"] = {{"level", "error"}};
-        if (const ErrorCodeInfo* info = find_error_code(record["code"].get<std::int32_t>())) {
-            r["shortDescription"] = {{"text", std::string(info->meaning)}};
-            if (!info->raised_by.empty()) {
-                r["fullDescription"] = {{"text", std::string(info->raised_by)}};
-            }
+        if (const ErrorCodeInfo* info = find_error_code(code)) {
+            summary = info->meaning;
+            description = info->raised_by.empty() ? info->meaning : info->raised_by;
+            anchor = "error-" + std::to_string(code);
             if (!info->remedy.empty()) r["help"] = {{"text", std::string(info->remedy)}};
+        } else {
+            summary = "unknown code";
+            description = "A code this version of railscen has no words for.";
+            anchor = "error-codes";
         }
-        return r;
+    } else {
+        r["defaultConfiguration"] = {{"level", "warning"}};
+        if (const analysis::WarningKind* kind = analysis::find_warning_kind(id)) {
+            summary = kind->summary;
+            description = kind->description;
+            anchor = "warning-" + id;
+        } else {
+            summary = "a warning of an unknown kind";
+            description = "A warning of a kind this version of railscen has no words for.";
+            anchor = "warnings";
+        }
     }
-    r["defaultConfiguration"] = {{"level", "warning"}};
-    for (const auto& [kind, about] : kWarningKinds) {
-        if (kind == id) r["shortDescription"] = {{"text", std::string(about)}};
-    }
+    r["shortDescription"] = {{"text", std::string(summary)}};
+    r["fullDescription"] = {{"text", std::string(description)}};
+    r["helpUri"] = help_uri(anchor);
     return r;
 }
 
