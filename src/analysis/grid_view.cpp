@@ -1,6 +1,7 @@
 #include "analysis/grid_view.h"
 
 #include "analysis/scene.h"
+#include "compile/record_fields.h"
 #include "model/cell_index.h"
 
 namespace railscen::analysis {
@@ -44,16 +45,15 @@ std::int64_t placed_metre(const GridView& grid, std::int64_t index) {
                            cell.kind == kCodeDrop || cell.kind == kCodeDropNoValue;
     if (!at_record) return by_cell;
     const SourceRecord* r = placing_record(grid, index);
-    if (r == nullptr || r->fields.empty() || !r->fields[0].number) return by_cell;
-    return *r->fields[0].number;
+    if (r == nullptr) return by_cell;
+    return written_number(*r, kPositionField).value_or(by_cell);
 }
 
 std::int64_t slowdown_end_metre(const GridView& grid, std::int64_t index) {
     const std::int64_t from = placed_metre(grid, index);
     if (const SourceRecord* r = placing_record(grid, index)) {
-        if (r->fields.size() > 2 && r->fields[2].number && *r->fields[2].number > 0) {
-            return from + *r->fields[2].number;
-        }
+        const std::optional<std::int64_t> length = written_number(*r, slowdown_field::kLength);
+        if (length && *length > 0) return from + *length;
         return from;
     }
     const auto count = static_cast<std::int64_t>(grid.cells.size());

@@ -10,6 +10,7 @@
 #include "analysis/run_times.h"
 #include "analysis/units_text.h"
 #include "compile/record_fields.h"
+#include "compile/scenario.h"
 #include "model/record_format.h"
 #include "model/text_encoding.h"
 #include "source_text/keywords.h"
@@ -125,11 +126,11 @@ std::string speeds(const SourceRecord& r, std::size_t first) {
 }
 
 // Stations by their place along the line, for saying where a slowdown lies.
-std::string between_stations(const Run& run, std::int64_t from, std::int64_t to) {
-    const StationsAround around = stations_around(run, from, to);
+std::string between_stations(const Train& train, std::int64_t from, std::int64_t to) {
+    const Train::Around around = train.around(from, to);
     if (around.before == nullptr || around.after == nullptr) return "";
-    return " (between " + utf8_from_1252(around.before->text) + " and " +
-           utf8_from_1252(around.after->text) + ")";
+    return " (between " + utf8_from_1252(around.before->name) + " and " +
+           utf8_from_1252(around.after->name) + ")";
 }
 
 std::vector<Item> items(const Run& run, RecordKind kind) {
@@ -172,7 +173,8 @@ std::vector<Item> items(const Run& run, RecordKind kind) {
                                {"f_tt", n(*r, 3)},
                                {"f_ta", n(*r, 4)},
                                {"d_v", n(*r, 5)}};
-                item.near = between_stations(run, item.at, item.at + number(*r, 2).value_or(0));
+                item.near = between_stations(scenario_of(run).train, item.at,
+                                             item.at + number(*r, 2).value_or(0));
                 break;
             }
             default:
@@ -517,23 +519,6 @@ std::string TextChange::line() const {
     std::string where;
     if (metres) where = metres_text(*metres) + (end_metres ? "-" + m(*end_metres) : " m") + ": ";
     return where + subject + " " + what + (detail.empty() ? "" : ": " + detail);
-}
-
-StationsAround stations_around(const Run& run, std::int64_t from, std::int64_t to) {
-    StationsAround around;
-    for (int s = kFirstStationSlot; s < kFirstSignSlot; ++s) {
-        const ScenarioSlot& station = run.slots[s];
-        if (station.text.empty()) continue;
-        if (station.position <= from &&
-            (around.before == nullptr || station.position > around.before->position)) {
-            around.before = &station;
-        }
-        if (station.position >= to &&
-            (around.after == nullptr || station.position < around.after->position)) {
-            around.after = &station;
-        }
-    }
-    return around;
 }
 
 std::vector<TextChange> text_changes(const Run& a, const Run& b) {

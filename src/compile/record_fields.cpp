@@ -11,6 +11,10 @@ std::optional<std::int64_t> field_value(const SourceRecord& r, std::size_t i) {
     return std::nullopt;
 }
 
+std::optional<std::int64_t> written_number(const SourceRecord& r, std::size_t i) {
+    return i < r.fields.size() ? r.fields[i].number : std::nullopt;
+}
+
 std::optional<std::int64_t> time_of_day(const SourceRecord& r, std::size_t first) {
     const std::optional<std::int64_t> h = field_value(r, first);
     const std::optional<std::int64_t> m = field_value(r, first + 1);

@@ -46,6 +46,15 @@ inline constexpr std::size_t kSpeed = 1;
 inline constexpr std::size_t kLength = 2;
 }  // namespace slowdown_field
 
+// Where a placed object stands, and where a stretch ends: the first field of every object, the
+// second of a stretch (a mountain's end, a curve's length).
+inline constexpr std::size_t kPositionField = 0;
+inline constexpr std::size_t kStretchEndField = 1;
+
+// The whole number the author wrote in field i; nullopt where the field is missing, empty or
+// holds no whole number.
+std::optional<std::int64_t> written_number(const SourceRecord& r, std::size_t i);
+
 // The number in field i as the loader reads it, an empty field reading as 0; nullopt when the
 // record ends before it or holds something else there.
 std::optional<std::int64_t> field_value(const SourceRecord& r, std::size_t i);

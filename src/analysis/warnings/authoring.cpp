@@ -7,6 +7,7 @@
 
 #include "analysis/units_text.h"
 #include "analysis/warnings.h"
+#include "compile/record_fields.h"
 #include "model/text_encoding.h"
 #include "source_text/keywords.h"
 
@@ -84,14 +85,17 @@ std::vector<Diagnostic> order_warnings(const Run& run) {
                                   RecordKind::kSpeedLimit, RecordKind::kAdhesion}) {
         const SourceRecord* previous = nullptr;
         for (const SourceRecord& r : run.records) {
-            if (!r.is(kind) || r.fields.empty() || !r.fields[0].number) continue;
-            if (previous != nullptr && *r.fields[0].number < *previous->fields[0].number) {
-                Diagnostic d = warning(
-                    "order", r.field_location(0),
-                    std::string(row_name(kind)) + " row at " + std::to_string(*r.fields[0].number) +
-                        " m comes after the row at " + std::to_string(*previous->fields[0].number) +
-                        " m; the rows of a section go up along the line");
-                d.related.push_back({previous->field_location(0), "the row before"});
+            const std::optional<std::int64_t> at = written_number(r, kPositionField);
+            if (!r.is(kind) || !at) continue;
+            const std::optional<std::int64_t> before =
+                previous != nullptr ? written_number(*previous, kPositionField) : std::nullopt;
+            if (before && *at < *before) {
+                Diagnostic d =
+                    warning("order", r.field_location(kPositionField),
+                            std::string(row_name(kind)) + " row at " + std::to_string(*at) +
+                                " m comes after the row at " + std::to_string(*before) +
+                                " m; the rows of a section go up along the line");
+                d.related.push_back({previous->field_location(kPositionField), "the row before"});
                 warnings.push_back(std::move(d));
             }
             previous = &r;

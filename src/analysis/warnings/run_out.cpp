@@ -3,6 +3,7 @@
 // stop of the run, a signal or board there is never met.
 
 #include "analysis/warnings.h"
+#include "compile/record_fields.h"
 #include "model/scenario_slot.h"
 
 namespace railscen::analysis {
@@ -19,11 +20,12 @@ std::vector<Diagnostic> run_out_warnings(const Run& run) {
                            : r.is(RecordKind::kSlowdown)   ? "slowdown"
                            : r.is(RecordKind::kCodeRow)    ? "code drop point"
                                                            : nullptr;
-        if (what == nullptr || r.fields.empty() || !r.fields[0].number) continue;
-        const std::int64_t at = *r.fields[0].number;
+        const std::optional<std::int64_t> position = written_number(r, kPositionField);
+        if (what == nullptr || !position) continue;
+        const std::int64_t at = *position;
         if (at <= length) continue;
         warnings.push_back(
-            warning("run-out", r.field_location(0),
+            warning("run-out", r.field_location(kPositionField),
                     std::string("the ") + what + " at " + std::to_string(at) +
                         " m lies past the line's end at " + std::to_string(length) +
                         " m, in the run-out the compile adds after it: the run ends before it"));

@@ -1,4 +1,5 @@
 #include "analysis/warnings.h"
+#include "compile/record_fields.h"
 #include "model/cell_index.h"
 
 namespace railscen::analysis {
@@ -10,18 +11,20 @@ std::vector<Diagnostic> stretch_warnings(const Run& run) {
     const bool with_curves = run.with_plan != 0 && run.plan.exists();
     for (const SourceRecord& r : run.records) {
         // The start and the end (or length) of a stretch: its first two numbers.
-        if (r.fields.size() < 2 || !r.fields[0].number || !r.fields[1].number) continue;
-        const std::int64_t first = *r.fields[0].number;
-        const std::int64_t second = *r.fields[1].number;
+        const std::optional<std::int64_t> start = written_number(r, kPositionField);
+        const std::optional<std::int64_t> end = written_number(r, kStretchEndField);
+        if (!start || !end) continue;
+        const std::int64_t first = *start;
+        const std::int64_t second = *end;
         if (r.is(RecordKind::kMountain) && cell_index::mountain_last(second) > last_cell) {
-            warnings.push_back(warning("stretch", r.field_location(1),
+            warnings.push_back(warning("stretch", r.field_location(kStretchEndField),
                                        "mountain from " + std::to_string(first) + " m to " +
                                            std::to_string(second) +
                                            " m runs past the end of the grid at " +
                                            std::to_string((last_cell + 1) * 50) + " m"));
         }
         if (with_curves && r.is(RecordKind::kCurve) && first + second > run.plan.last_row()) {
-            warnings.push_back(warning("stretch", r.field_location(1),
+            warnings.push_back(warning("stretch", r.field_location(kStretchEndField),
                                        "curve from " + std::to_string(first) + " m, " +
                                            std::to_string(second) +
                                            " m long, runs past the end of the plan at " +
