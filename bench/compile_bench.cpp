@@ -11,6 +11,8 @@
 #include <string>
 
 #include "compile/memorizza_percorso.h"
+#include "description_text/field_reader.h"
+#include "description_text/scrivi_righe.h"
 #include "grid/post_pass.h"
 #include "grid/race_codes.h"
 #include "loader/description_source.h"
@@ -19,12 +21,10 @@
 #include "model/file_io.h"
 #include "model/file_names.h"
 #include "output/binary_files.h"
-#include "scenario/stored_scenario.h"
-#include "source_text/field_reader.h"
-#include "source_text/scrivi_righe.h"
+#include "stored_scenario/stored_scenario.h"
 
 #ifdef RAILSCEN_BENCH_CLI
-#include "analysis/warnings.h"
+#include "warnings/warnings.h"
 #endif
 
 namespace railscen {

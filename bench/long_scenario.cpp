@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "scenario/stored_scenario.h"
+#include "stored_scenario/stored_scenario.h"
 
 namespace railscen::bench {
 namespace {

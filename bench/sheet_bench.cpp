@@ -5,12 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include "compile/memorizza_percorso.h"
+#include "description_text/scrivi_righe.h"
 #include "loader/description_source.h"
 #include "long_scenario.h"
 #include "model/file_io.h"
 #include "render/route_sheet.h"
-#include "scenario/stored_scenario.h"
-#include "source_text/scrivi_righe.h"
+#include "stored_scenario/stored_scenario.h"
 
 namespace railscen {
 namespace {

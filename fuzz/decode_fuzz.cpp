@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "analysis/binary_views.h"
+#include "compiled/binary_views.h"
 #include "output/binary_decode.h"
 #include "render/route_sheet.h"
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "source_text/field_reader.h"
-#include "source_text/keywords.h"
+#include "description_text/field_reader.h"
+#include "description_text/keywords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/diff.h"
+#include "compiled/compiled_diff.h"
 #include "support/test_support.h"
 
 namespace railscen {

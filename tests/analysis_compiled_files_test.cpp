@@ -1,18 +1,18 @@
 // A compiled scenario read back from its three files, as render and diff read it.
 
-#include "analysis/compiled_files.h"
+#include "compiled/compiled_files.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "compile/memorizza_percorso.h"
+#include "description_text/scrivi_righe.h"
 #include "model/file_io.h"
 #include "model/file_names.h"
 #include "model/line_list.h"
 #include "output/binary_files.h"
-#include "scenario/stored_scenario.h"
-#include "source_text/scrivi_righe.h"
+#include "stored_scenario/stored_scenario.h"
 #include "support/test_support.h"
 
 namespace railscen::analysis {

@@ -7,14 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/run_times.h"
 #include "analysis/scene.h"
-#include "analysis/sheet_facts.h"
-#include "analysis/speed_limits.h"
-#include "scenario/stored_scenario.h"
-#include "source_text/scrivi_righe.h"
+#include "description_text/scrivi_righe.h"
+#include "sheet_facts/sheet_facts.h"
+#include "stored_scenario/stored_scenario.h"
 #include "support/sheet_scenario.h"
 #include "support/test_support.h"
+#include "timing/run_times.h"
+#include "timing/speed_limits.h"
 
 namespace railscen {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/train_run.h"
-#include "analysis/units_text.h"
+#include "model/units_text.h"
+#include "timing/train_run.h"
 
 namespace railscen::analysis {
 namespace {

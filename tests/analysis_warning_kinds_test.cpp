@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/warnings.h"
 #include "support/test_support.h"
+#include "warnings/warnings.h"
 
 namespace railscen {
 namespace {

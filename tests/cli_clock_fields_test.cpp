@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/clock_rule.h"
-#include "analysis/run_times.h"
-#include "analysis/warnings.h"
 #include "compile/memorizza_percorso.h"
 #include "support/test_support.h"
+#include "timing/clock_rule.h"
+#include "timing/run_times.h"
+#include "warnings/warnings.h"
 
 namespace railscen {
 namespace {

@@ -8,11 +8,11 @@
 #include "app/pack.h"
 #include "cli_tool.h"
 #include "compile/memorizza_percorso.h"
+#include "description_text/scrivi_righe.h"
 #include "model/file_io.h"
 #include "model/file_names.h"
 #include "model/text_encoding.h"
-#include "scenario/stored_scenario.h"
-#include "source_text/scrivi_righe.h"
+#include "stored_scenario/stored_scenario.h"
 
 namespace railscen {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/warnings.h"
 #include "compile/memorizza_percorso.h"
 #include "support/test_support.h"
+#include "warnings/warnings.h"
 
 namespace railscen {
 namespace {

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "cli_tool.h"
+#include "description_text/scrivi_righe.h"
 #include "model/file_io.h"
 #include "model/file_names.h"
-#include "scenario/stored_scenario.h"
-#include "source_text/scrivi_righe.h"
+#include "stored_scenario/stored_scenario.h"
 
 namespace railscen {
 namespace {

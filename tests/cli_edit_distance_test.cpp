@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "analysis/units_text.h"
+#include "model/units_text.h"
 
 namespace railscen::cli {
 namespace {
@@ -35,11 +35,11 @@ TEST(EditDistance, CountsInsertionsDeletionsReplacementsAndNeighbourSwaps) {
 }
 
 TEST(ClockText, HoursMinutesAndSeconds) {
-    EXPECT_EQ(analysis::clock_text(0), "0:00:00");
-    EXPECT_EQ(analysis::clock_text(180), "0:03:00");
-    EXPECT_EQ(analysis::clock_text(16 * 3600 + 39 * 60 + 30), "16:39:30");
-    EXPECT_EQ(analysis::clock_text(30 * 3600 + 1), "30:00:01");  // a span past a day
-    EXPECT_EQ(analysis::clock_text(-61), "-0:01:01");
+    EXPECT_EQ(clock_text(0), "0:00:00");
+    EXPECT_EQ(clock_text(180), "0:03:00");
+    EXPECT_EQ(clock_text(16 * 3600 + 39 * 60 + 30), "16:39:30");
+    EXPECT_EQ(clock_text(30 * 3600 + 1), "30:00:01");  // a span past a day
+    EXPECT_EQ(clock_text(-61), "-0:01:01");
 }
 
 }  // namespace

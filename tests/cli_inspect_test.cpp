@@ -6,8 +6,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "analysis/binary_views.h"
 #include "cli_tool.h"
+#include "compiled/binary_views.h"
 #include "model/file_io.h"
 #include "model/file_names.h"
 #include "output/binary_files.h"

@@ -7,13 +7,13 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
-#include "analysis/speed_limits.h"
 #include "lsp/documents.h"
 #include "lsp/positions.h"
 #include "lsp/records.h"
 #include "model/text_encoding.h"
 #include "support/child_process.h"
 #include "support/test_support.h"
+#include "timing/speed_limits.h"
 
 namespace railscen::cli {
 namespace {

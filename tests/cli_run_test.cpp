@@ -9,11 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analysis/clock_rule.h"
-#include "analysis/scenario_run.h"
 #include "cli_tool.h"
 #include "model/file_io.h"
 #include "model/file_names.h"
+#include "timing/clock_rule.h"
+#include "timing/scenario_run.h"
 
 namespace railscen {
 namespace {

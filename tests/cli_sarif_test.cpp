@@ -14,12 +14,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analysis/warnings/kinds.h"
 #include "cli_tool.h"
 #include "model/error_codes.h"
 #include "model/file_io.h"
 #include "report/diagnostics.h"
 #include "support/test_support.h"
+#include "warnings/kinds.h"
 
 namespace railscen {
 namespace {

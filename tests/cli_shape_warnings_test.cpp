@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "analysis/warnings.h"
 #include "support/test_support.h"
+#include "warnings/warnings.h"
 
 namespace railscen {
 namespace {

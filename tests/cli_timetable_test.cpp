@@ -6,12 +6,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "analysis/run_times.h"
 #include "cli/commands.h"
 #include "cli_tool.h"
 #include "compile/memorizza_percorso.h"
 #include "model/file_io.h"
 #include "model/file_names.h"
+#include "timing/run_times.h"
 
 namespace railscen {
 namespace {

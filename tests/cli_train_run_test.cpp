@@ -11,10 +11,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "analysis/train_run.h"
 #include "cli_tool.h"
 #include "model/file_io.h"
 #include "model/file_names.h"
+#include "timing/train_run.h"
 
 namespace railscen {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "compile/memorizza_percorso.h"
-#include "scenario/stored_scenario.h"
-#include "source_text/scrivi_righe.h"
+#include "description_text/scrivi_righe.h"
+#include "stored_scenario/stored_scenario.h"
 #include "support/test_support.h"
 
 namespace railscen {

@@ -1,4 +1,4 @@
-#include "source_text/field_reader.h"
+#include "description_text/field_reader.h"
 
 #include <gtest/gtest.h>
 

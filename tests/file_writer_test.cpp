@@ -10,8 +10,8 @@
 #include <span>
 #include <stdexcept>
 
+#include "description_text/scrivi_righe.h"
 #include "model/file_names.h"
-#include "source_text/scrivi_righe.h"
 #include "support/test_support.h"
 
 namespace railscen {

@@ -1,4 +1,4 @@
-#include "source_text/keywords.h"
+#include "description_text/keywords.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 
-#include "analysis/train_run.h"
 #include "lsp/diagnostics.h"
 #include "lsp/documents.h"
 #include "lsp/rolling_stock.h"
 #include "model/file_io.h"
 #include "model/text_encoding.h"
 #include "support/test_support.h"
+#include "timing/train_run.h"
 
 namespace railscen {
 namespace {

@@ -8,11 +8,11 @@
 
 #include "compile/memorizza_percorso.h"
 #include "compile/scenario.h"
+#include "description_text/scrivi_righe.h"
 #include "model/line_list.h"
 #include "paper/names.h"
 #include "paper/timetable_sheet.h"
-#include "scenario/stored_scenario.h"
-#include "source_text/scrivi_righe.h"
+#include "stored_scenario/stored_scenario.h"
 #include "support/test_support.h"
 
 namespace railscen::paper {

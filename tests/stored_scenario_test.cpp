@@ -1,7 +1,7 @@
 // The stored scenario lists, taken as the files they become: each line followed by CR LF, up to
 // the end marker.
 
-#include "scenario/stored_scenario.h"
+#include "stored_scenario/stored_scenario.h"
 
 #include <gtest/gtest.h>
 

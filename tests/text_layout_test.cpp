@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "compile/memorizza_percorso.h"
+#include "description_text/description_writers.h"
+#include "description_text/starter.h"
+#include "description_text/text_layout.h"
 #include "long_scenario.h"
 #include "model/file_io.h"
 #include "model/file_names.h"
-#include "source_text/description_writers.h"
-#include "source_text/starter.h"
-#include "source_text/text_layout.h"
 #include "support/test_support.h"
 
 namespace railscen {

@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "analysis/compiled_files.h"
 #include "compile/scenario.h"
+#include "compiled/compiled_files.h"
 #include "model/diagnostic.h"
 #include "model/plan.h"
 #include "model/run.h"

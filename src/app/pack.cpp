@@ -1,12 +1,12 @@
 #include "app/pack.h"
 
 #include "compile/compile_step.h"
-#include "documents/documents.h"
+#include "description_text/description_writers.h"
 #include "model/diagnostic.h"
 #include "model/file_io.h"
 #include "model/file_names.h"
 #include "model/run.h"
-#include "source_text/description_writers.h"
+#include "paper/stored_documents.h"
 
 namespace railscen {
 

@@ -6,13 +6,13 @@
 #include <iostream>
 #include <memory>
 
-#include "analysis/warnings.h"
 #include "cli/commands.h"
 #include "compile/compile_step.h"
 #include "compile/inputs.h"
 #include "loader/description_source.h"
 #include "model/file_io.h"
 #include "report/diagnostics.h"
+#include "warnings/warnings.h"
 
 namespace railscen::cli {
 

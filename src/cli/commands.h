@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "analysis/speed_limits.h"
-#include "analysis/train_run.h"
 #include "cli/failures.h"
 #include "compile/compile_step.h"
 #include "compile/inputs.h"
+#include "timing/speed_limits.h"
+#include "timing/train_run.h"
 
 namespace CLI {
 class App;

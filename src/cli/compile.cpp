@@ -6,7 +6,6 @@
 #include <iostream>
 #include <memory>
 
-#include "analysis/warnings.h"
 #include "cli/commands.h"
 #include "compile/compile_step.h"
 #include "compile/inputs.h"
@@ -17,6 +16,7 @@
 #include "paper/documents.h"
 #include "report/compile_report.h"
 #include "report/diagnostics.h"
+#include "warnings/warnings.h"
 
 namespace railscen::cli {
 namespace {

@@ -10,16 +10,17 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "analysis/compiled_files.h"
-#include "analysis/diff.h"
 #include "cli/commands.h"
 #include "compile/compile_step.h"
 #include "compile/inputs.h"
 #include "compile/scenario_folder.h"
 #include "compile/scenario_names.h"
+#include "compiled/compiled_diff.h"
+#include "compiled/compiled_files.h"
 #include "model/file_io.h"
 #include "model/utf8_path.h"
 #include "report/diagnostics.h"
+#include "text_diff/text_diff.h"
 
 namespace railscen::cli {
 namespace {

@@ -12,8 +12,8 @@
 #include "paper/documents.h"
 #include "report/diagnostics.h"
 #ifdef RAILSCEN_RUN_COMMAND
-#include "analysis/chosen_train.h"
 #include "paper/run_times.h"
+#include "timing/chosen_train.h"
 #endif
 
 namespace railscen::cli {

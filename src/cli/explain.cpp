@@ -5,12 +5,12 @@
 #include <iostream>
 #include <memory>
 
-#include "analysis/warnings/kinds.h"
 #include "cli/commands.h"
 #include "model/cell_index.h"
 #include "model/diagnostic.h"
 #include "model/error_codes.h"
 #include "model/record_format.h"
+#include "warnings/kinds.h"
 
 namespace railscen::cli {
 namespace {

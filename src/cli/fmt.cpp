@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "description_text/text_layout.h"
 #include "model/file_io.h"
 #include "model/utf8_path.h"
-#include "source_text/text_layout.h"
 
 namespace railscen::cli {
 namespace {

@@ -6,8 +6,8 @@
 #include <iostream>
 #include <memory>
 
-#include "analysis/binary_views.h"
 #include "cli/commands.h"
+#include "compiled/binary_views.h"
 #include "model/file_io.h"
 #include "model/utf8_path.h"
 #include "output/binary_decode.h"

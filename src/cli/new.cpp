@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "description_text/starter.h"
 #include "model/file_io.h"
 #include "model/file_names.h"
 #include "model/utf8_path.h"
-#include "source_text/starter.h"
 
 namespace railscen::cli {
 namespace {

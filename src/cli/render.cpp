@@ -9,11 +9,11 @@
 #include <iostream>
 #include <memory>
 
-#include "analysis/compiled_files.h"
 #include "cli/commands.h"
 #include "compile/compile_step.h"
 #include "compile/inputs.h"
 #include "compile/scenario_folder.h"
+#include "compiled/compiled_files.h"
 #include "model/error_codes.h"
 #include "model/file_io.h"
 #include "model/utf8_path.h"

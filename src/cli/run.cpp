@@ -8,16 +8,16 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "analysis/chosen_train.h"
-#include "analysis/run_times.h"
-#include "analysis/scenario_run.h"
-#include "analysis/units_text.h"
 #include "cli/commands.h"
 #include "compile/inputs.h"
+#include "description_text/keywords.h"
 #include "dynamics/running_time.h"
 #include "model/text_encoding.h"
+#include "model/units_text.h"
 #include "report/diagnostics.h"
-#include "source_text/keywords.h"
+#include "timing/chosen_train.h"
+#include "timing/run_times.h"
+#include "timing/scenario_run.h"
 
 namespace railscen::cli {
 namespace {
@@ -49,13 +49,12 @@ std::string legs_text(const dynamics::TrainDynamics& train,
                   "Running", "Scheduled", "Margin");
     out += line;
     for (const analysis::RunLeg& leg : legs) {
-        const std::string distance =
-            analysis::metres_text(leg.to->metres - leg.from->metres) + " m";
+        const std::string distance = metres_text(leg.to->metres - leg.from->metres) + " m";
         std::snprintf(line, sizeof line, "%-24s %-24s %10s %9s %9s %9s\n",
                       terminal_text(leg.from->name).c_str(), terminal_text(leg.to->name).c_str(),
-                      distance.c_str(), analysis::clock_text(leg.running_seconds()).c_str(),
-                      leg.scheduled ? analysis::clock_text(*leg.scheduled).c_str() : "-",
-                      leg.margin() ? analysis::clock_text(*leg.margin()).c_str() : "-");
+                      distance.c_str(), clock_text(leg.running_seconds()).c_str(),
+                      leg.scheduled ? clock_text(*leg.scheduled).c_str() : "-",
+                      leg.margin() ? clock_text(*leg.margin()).c_str() : "-");
         out += line;
     }
     return out;

@@ -9,13 +9,13 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "analysis/run_times.h"
-#include "analysis/train_run.h"
-#include "analysis/units_text.h"
 #include "cli/commands.h"
 #include "compile/inputs.h"
 #include "model/text_encoding.h"
+#include "model/units_text.h"
 #include "report/diagnostics.h"
+#include "timing/run_times.h"
+#include "timing/train_run.h"
 
 namespace railscen::cli {
 namespace {
@@ -36,7 +36,7 @@ std::string padded(const std::string& text, std::size_t to) {
 }
 
 std::string from_words(const analysis::TimedLeg& leg) {
-    return leg.from_clock ? "(clock " + analysis::clock_text(leg.from_time) + ")"
+    return leg.from_clock ? "(clock " + clock_text(leg.from_time) + ")"
                           : terminal_text(leg.from_name);
 }
 
@@ -60,7 +60,7 @@ std::optional<std::int64_t> run_seconds(const analysis::TrainRun* train, std::si
 }
 
 std::string optional_clock(std::optional<std::int64_t> seconds) {
-    return seconds ? analysis::clock_text(*seconds) : "-";
+    return seconds ? clock_text(*seconds) : "-";
 }
 
 // Rows of cells in columns two blanks apart, the last column as it is.
@@ -101,12 +101,11 @@ std::string legs_text(const std::vector<analysis::TimedLeg>& legs,
         const analysis::TimedLeg& leg = legs[i];
         const std::optional<std::int64_t> margin = leg.margin();
         if (margin && *margin < 0) ++late;
-        rows.push_back(
-            {from_words(leg), terminal_text(leg.to_name),
-             analysis::metres_text(leg.to_metres - leg.from_metres) + " m",
-             leg.bound ? analysis::clock_text(analysis::whole_seconds(leg.bound->seconds)) : "-",
-             analysis::clock_text(leg.scheduled), margin ? analysis::clock_text(*margin) : "-",
-             limiting_words(leg)});
+        rows.push_back({from_words(leg), terminal_text(leg.to_name),
+                        metres_text(leg.to_metres - leg.from_metres) + " m",
+                        leg.bound ? clock_text(analysis::whole_seconds(leg.bound->seconds)) : "-",
+                        clock_text(leg.scheduled), margin ? clock_text(*margin) : "-",
+                        limiting_words(leg)});
         if (train != nullptr) {
             const std::optional<std::int64_t> run = run_seconds(train, i);
             if (run && *run > leg.scheduled) ++not_kept;
@@ -139,11 +138,10 @@ std::string suggested_text(const std::vector<analysis::TimedLeg>& legs,
     for (std::size_t i = 0; i < legs.size(); ++i) {
         const analysis::TimedLeg& leg = legs[i];
         const analysis::SuggestedTime& t = times[i];
-        rows.push_back({from_words(leg), terminal_text(leg.to_name),
-                        analysis::clock_text(leg.to_time), optional_clock(run_seconds(&train, i)),
-                        analysis::clock_text(t.seconds),
-                        analysis::clock_text(t.time) +
-                            (t.from_run ? "" : " (no run: the scheduled leg kept)")});
+        rows.push_back(
+            {from_words(leg), terminal_text(leg.to_name), clock_text(leg.to_time),
+             optional_clock(run_seconds(&train, i)), clock_text(t.seconds),
+             clock_text(t.time) + (t.from_run ? "" : " (no run: the scheduled leg kept)")});
     }
     return out + table_text(rows);
 }
@@ -159,8 +157,8 @@ nlohmann::json legs_json(const std::vector<analysis::TimedLeg>& legs,
             leg.from_clock ? nlohmann::json() : nlohmann::json(utf8_from_1252(leg.from_name));
         j["from_clock"] = leg.from_clock;
         j["to"] = utf8_from_1252(leg.to_name);
-        j["from_time"] = analysis::clock_text(leg.from_time);
-        j["to_time"] = analysis::clock_text(leg.to_time);
+        j["from_time"] = clock_text(leg.from_time);
+        j["to_time"] = clock_text(leg.to_time);
         j["from_metres"] = leg.from_metres;
         j["to_metres"] = leg.to_metres;
         j["scheduled_seconds"] = leg.scheduled;
@@ -181,7 +179,7 @@ nlohmann::json legs_json(const std::vector<analysis::TimedLeg>& legs,
         j["run_s"] = computed ? nlohmann::json(std::round(*train->leg_seconds[i] * 10) / 10)
                               : nlohmann::json();
         if (suggested != nullptr) {
-            j["suggested_time"] = analysis::clock_text((*suggested)[i].time);
+            j["suggested_time"] = clock_text((*suggested)[i].time);
             j["suggested_seconds"] = (*suggested)[i].seconds;
             j["suggested_from_run"] = (*suggested)[i].from_run;
         }

@@ -10,7 +10,6 @@
 #include <set>
 #include <thread>
 
-#include "analysis/warnings.h"
 #include "cli/commands.h"
 #include "compile/compile_step.h"
 #include "compile/inputs.h"
@@ -22,6 +21,7 @@
 #include "platform/file_watch.h"
 #include "render/route_sheet.h"
 #include "report/diagnostics.h"
+#include "warnings/warnings.h"
 
 namespace railscen::cli {
 namespace {

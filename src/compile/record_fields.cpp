@@ -1,6 +1,6 @@
 #include "compile/record_fields.h"
 
-#include "source_text/field_reader.h"
+#include "description_text/field_reader.h"
 
 namespace railscen {
 

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "compile/record_fields.h"
+#include "description_text/keywords.h"
 #include "output/binary_decode.h"
-#include "source_text/keywords.h"
 
 namespace railscen {
 namespace {

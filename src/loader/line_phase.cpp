@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "description_text/keywords.h"
 #include "grid/line_encoders.h"
 #include "grid/progressive.h"
 #include "loader/loading.h"
 #include "model/cell_index.h"
-#include "source_text/keywords.h"
 
 namespace railscen {
 namespace {

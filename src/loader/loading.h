@@ -4,13 +4,13 @@
 #include <optional>
 #include <vector>
 
+#include "description_text/field_reader.h"
+#include "description_text/keywords.h"
 #include "grid/line_encoders.h"
 #include "loader/description_source.h"
 #include "loader/record_kinds.h"
 #include "model/file_io.h"
 #include "model/run.h"
-#include "source_text/field_reader.h"
-#include "source_text/keywords.h"
 
 namespace railscen {
 

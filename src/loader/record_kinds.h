@@ -3,8 +3,8 @@
 // What kind of record the loader takes a keyword's record for: the kind every record it read
 // carries, and what a reader of those records (the editor's hover) tells them apart by.
 
+#include "description_text/keywords.h"
 #include "model/source_record.h"
-#include "source_text/keywords.h"
 
 namespace railscen {
 

@@ -1,8 +1,8 @@
+#include "description_text/keywords.h"
 #include "grid/train_encoders.h"
 #include "loader/loading.h"
 #include "model/cell_index.h"
 #include "model/record_format.h"
-#include "source_text/keywords.h"
 
 namespace railscen {
 

@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "analysis/shown.h"
-#include "analysis/warnings.h"
+#include "description_text/field_reader.h"
 #include "lsp/positions.h"
 #include "lsp/rolling_stock.h"
 #include "model/diagnostic.h"
 #include "model/error_codes.h"
-#include "source_text/field_reader.h"
+#include "warnings/warnings.h"
 
 namespace railscen::lsp {
 namespace {

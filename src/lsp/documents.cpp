@@ -7,12 +7,12 @@
 #include "compile/compile_step.h"
 #include "compile/scenario_folder.h"
 #include "compile/scenario_names.h"
+#include "description_text/field_reader.h"
 #include "loader/description_source.h"
 #include "lsp/positions.h"
 #include "model/file_io.h"
 #include "model/file_names.h"
 #include "model/utf8_path.h"
-#include "source_text/field_reader.h"
 
 namespace railscen::lsp {
 namespace {

@@ -6,15 +6,15 @@
 #include <cstdio>
 #include <sstream>
 
-#include "analysis/speed_limits.h"
-#include "analysis/units_text.h"
+#include "description_text/keywords.h"
 #include "loader/record_kinds.h"
 #include "lsp/records.h"
 #include "model/cell_index.h"
 #include "model/text_encoding.h"
 #include "model/track_cell.h"
+#include "model/units_text.h"
 #include "output/binary_decode.h"
-#include "source_text/keywords.h"
+#include "timing/speed_limits.h"
 
 namespace railscen::lsp {
 namespace {
@@ -157,7 +157,7 @@ std::string station_hover(const Run& run, const SourceRecord& r) {
     } else {
         out += "; no stop cell (category " + std::to_string(slot.category) + ")";
     }
-    if (slot.time != 0) out += "; timed " + analysis::clock_text(slot.time);
+    if (slot.time != 0) out += "; timed " + clock_text(slot.time);
     return out;
 }
 
@@ -251,7 +251,7 @@ std::string clock_hover(const Run& run, const Clock& clock, const SourceRecord& 
     if (clock.source->record != index) {
         return "clock overridden by the one on line " + std::to_string(clock.source->at.line);
     }
-    return "clock at the start of the run: " + analysis::clock_text(clock.start_seconds) + kArrow +
+    return "clock at the start of the run: " + clock_text(clock.start_seconds) + kArrow +
            "scenario slot 86, words 3 to 5";
 }
 

@@ -1,6 +1,6 @@
 #include "lsp/records.h"
 
-#include "source_text/field_reader.h"
+#include "description_text/field_reader.h"
 
 namespace railscen::lsp {
 namespace {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "description_text/keywords.h"
 #include "model/record_format.h"
 #include "model/run.h"
-#include "source_text/keywords.h"
 
 namespace railscen::lsp {
 
@@ -36,7 +36,6 @@ std::vector<RecordLine> classify_lines(std::string_view text, SourceFile file);
 // The numeric fields after the keyword, read as the loader reads them, up to count of them or
 // to the first field that is no number.
 std::vector<std::int64_t> record_numbers(std::string_view row, std::size_t count);
-
 
 // Names of the records, for outlines, hovers and completion; their fields are the format
 // table's (format_of).

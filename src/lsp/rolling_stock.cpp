@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "analysis/warnings.h"
 #include "model/utf8_path.h"
+#include "warnings/warnings.h"
 
 namespace railscen::lsp {
 

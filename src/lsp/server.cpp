@@ -1,11 +1,11 @@
 #include "lsp/server.h"
 
+#include "description_text/field_reader.h"
 #include "lsp/diagnostics.h"
 #include "lsp/hover.h"
 #include "lsp/outline.h"
 #include "lsp/positions.h"
 #include "lsp/transport.h"
-#include "source_text/field_reader.h"
 
 namespace railscen::lsp {
 namespace {

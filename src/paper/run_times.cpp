@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "analysis/clock_rule.h"
-#include "analysis/scenario_run.h"
+#include "timing/clock_rule.h"
+#include "timing/scenario_run.h"
 
 namespace railscen::paper {
 namespace {

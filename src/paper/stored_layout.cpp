@@ -1,6 +1,6 @@
 #include "paper/stored_layout.h"
 
-#include "scenario/stored_scenario.h"
+#include "stored_scenario/stored_scenario.h"
 
 namespace railscen::paper {
 

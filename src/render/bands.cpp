@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "analysis/units_text.h"
 #include "model/text_encoding.h"
+#include "model/units_text.h"
 #include "render/label_packer.h"
 #include "render/route_sheet.h"
 #include "render/sheet_style.h"
@@ -334,7 +334,7 @@ void draw_run(SvgDocument& svg, const TrainRun& run, const Axis& axis, const Sca
     for (const analysis::RunStand& stand : run.stands) {
         if (stand.metres < from || stand.metres > to) continue;
         const double x = axis.x(stand.metres);
-        const std::string time = analysis::clock_text(analysis::whole_seconds(stand.arrival));
+        const std::string time = clock_text(analysis::whole_seconds(stand.arrival));
         svg.line({x, s.top + s.height - 8}, {x, s.top + s.height},
                  std::string("class=\"train-run-time\" stroke=\"") + kRunColour +
                      "\" stroke-width=\"1.5\"",

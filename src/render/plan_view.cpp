@@ -5,8 +5,8 @@
 #include <cmath>
 #include <set>
 
-#include "analysis/units_text.h"
 #include "model/text_encoding.h"
+#include "model/units_text.h"
 #include "render/label_packer.h"
 #include "render/route_sheet.h"
 #include "render/sheet_style.h"

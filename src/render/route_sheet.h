@@ -7,16 +7,16 @@
 #include <unordered_map>
 #include <vector>
 
-#include "analysis/sheet_facts.h"
-#include "analysis/train_run.h"
-#include "analysis/units_text.h"
 #include "model/diagnostic.h"
 #include "model/plan.h"
 #include "model/run.h"
 #include "model/scenario_slot.h"
 #include "model/source_record.h"
 #include "model/track_cell.h"
+#include "model/units_text.h"
 #include "render/svg_writer.h"
+#include "sheet_facts/sheet_facts.h"
+#include "timing/train_run.h"
 
 namespace railscen::render {
 
@@ -25,7 +25,6 @@ using analysis::kLaneCount;
 using analysis::kNoValue;
 using analysis::Lane;
 using analysis::LoadState;
-using analysis::metres_range_text;
 using analysis::Profile;
 using analysis::Scene;
 using analysis::SheetFacts;

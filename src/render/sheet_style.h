@@ -3,7 +3,7 @@
 // How the route sheet draws each kind of fact: the element's class, its colour, and for a
 // profile the stroke. One table, which the lanes, the bands, the plan view and the legend use.
 
-#include "analysis/sheet_facts.h"
+#include "sheet_facts/sheet_facts.h"
 
 namespace railscen::render {
 

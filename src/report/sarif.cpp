@@ -10,9 +10,9 @@
 #include <string_view>
 #include <utility>
 
-#include "analysis/warnings/kinds.h"
 #include "model/error_codes.h"
 #include "report/diagnostics.h"
+#include "warnings/kinds.h"
 
 namespace railscen::report {
 namespace {

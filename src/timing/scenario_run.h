@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "compile/scenario.h"
+#include "dynamics/running_time.h"
+#include "model/run.h"
+#include "timing/run_times.h"
+#include "timing/speed_limits.h"
+
+namespace railscen::analysis {
+
+struct Scene;
+
+// The scenario as a train's run sees it: where the train stops, and the route it runs.
+
+// The stations the train stops at, by the face's one rule (Train::run_stops). A scene drawn
+// from the description texts gives the same; one from compiled files has no records, so no
+// stations.
+std::vector<Station> run_stations(const Run& run);
+std::vector<Station> run_stations(const Scene& scene);
+
+// The route from the first stop to the last: the speed limits in force by the rule, the
+// gradient layer of the cells and the curves by their class's radius.
+dynamics::RouteProfile route_profile(const Run& run, const std::vector<Station>& stations,
+                                     LimitRule rule = {});
+dynamics::RouteProfile route_profile(const Scene& scene, const std::vector<Station>& stations,
+                                     LimitRule rule = {});
+
+// One leg of the run, from a stand at one stop to the stand at the next.
+struct RunLeg {
+    const Station* from;
+    const Station* to;
+    double running_time;  // s, from the stand at `from` to the stand at `to`
+    std::optional<std::int64_t> scheduled;
+
+    std::int64_t running_seconds() const { return analysis::whole_seconds(running_time); }
+    std::optional<std::int64_t> margin() const {
+        if (!scheduled) return std::nullopt;
+        return *scheduled - running_seconds();
+    }
+};
+
+std::vector<RunLeg> run_legs(const std::vector<Station>& stations, const dynamics::FastestRun& run);
+
+}  // namespace railscen::analysis

@@ -1,0 +1,20 @@
+#include "warnings/kinds.h"
+
+#include "model/record_format.h"
+
+namespace railscen::analysis {
+
+std::string reference_markdown() {
+    std::string out = format_reference_markdown() +
+                      "\n## Warnings\n\n"
+                      "What `railscen check` and `compile` find suspicious although the compile "
+                      "accepts it,\nprinted as `FILE:LINE:COL: warning: MESSAGE [KIND]`; `-w` "
+                      "silences them.\n";
+    for (const WarningKind& kind : kWarningKinds) {
+        out += "\n### warning " + std::string(kind.name) + "\n\n**" + std::string(kind.summary) +
+               "**\n\n" + std::string(kind.description) + "\n";
+    }
+    return out;
+}
+
+}  // namespace railscen::analysis
