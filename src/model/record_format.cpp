@@ -1,5 +1,7 @@
 #include "model/record_format.h"
 
+#include <stdexcept>
+
 #include <array>
 #include <cctype>
 
@@ -256,6 +258,15 @@ const RecordFormat* record_format(RecordKind kind) {
         if (r.kind == kind) return &r;
     }
     return nullptr;
+}
+
+std::size_t field_index(RecordKind kind, std::string_view name) {
+    if (const RecordFormat* format = record_format(kind)) {
+        for (std::size_t i = 0; i < format->fields.size(); ++i) {
+            if (format->fields[i].name == name) return i;
+        }
+    }
+    throw std::logic_error("the format table has no field \"" + std::string(name) + "\"");
 }
 
 std::string field_summary(const RecordFormat& record) {

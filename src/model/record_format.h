@@ -55,6 +55,10 @@ std::span<const StationCategory> station_categories();
 const RecordFormat* find_record_format(std::string_view word);
 const RecordFormat* record_format(RecordKind kind);
 
+// Where the field named `name` stands among a record's fields (0: the first after the
+// keyword), by the table; a name the table does not give for that record is a logic_error.
+std::size_t field_index(RecordKind kind, std::string_view name);
+
 // The form a record's fields take, for a message: "the clock is three whole numbers: hour,
 // minute, second".
 std::string record_form(const RecordFormat& record);

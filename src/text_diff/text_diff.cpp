@@ -40,7 +40,7 @@ std::vector<const SourceRecord*> records_of(const Run& run, RecordKind kind, std
     std::vector<const SourceRecord*> found;
     for (const SourceRecord& r : run.records) {
         if (r.kinds.size() == 1 && r.kinds.front() == kind && r.fields.size() >= fields &&
-            number(r, 0)) {
+            number(r, kPositionField)) {
             found.push_back(&r);
         }
     }
@@ -117,6 +117,11 @@ void compare_items(const std::string& subject, std::vector<Item> a, std::vector<
     }
 }
 
+// A field of a record of this kind, by its name in the format table.
+std::size_t at(RecordKind kind, std::string_view name) {
+    return field_index(kind, name);
+}
+
 std::string speeds(const SourceRecord& r, std::size_t first) {
     const std::int64_t a = number(r, first).value_or(0);
     const std::int64_t b = number(r, first + 1).value_or(0);
@@ -135,46 +140,45 @@ std::string between_stations(const Train& train, std::int64_t from, std::int64_t
 
 std::vector<Item> items(const Run& run, RecordKind kind) {
     std::vector<Item> found;
-    const std::size_t wanted = kind == RecordKind::kSpeedBoard ? 9
-                               : kind == RecordKind::kSignal   ? 11
-                               : kind == RecordKind::kSlowdown ? 6
-                               : kind == RecordKind::kMountain ? 3
-                                                               : 2;
-    for (const SourceRecord* r : records_of(run, kind, wanted)) {
+    const RecordFormat& format = *record_format(kind);
+    const auto field = [kind](std::string_view name) { return at(kind, name); };
+    for (const SourceRecord* r : records_of(run, kind, format.fields.size())) {
         Item item;
-        item.at = *number(*r, 0);
+        item.at = *number(*r, kPositionField);
         switch (kind) {
             case RecordKind::kSpeedBoard:
-                item.fields = {{"left", speeds(*r, 1)},
-                               {"left stripes", n(*r, 4)},
-                               {"right", speeds(*r, 5)},
-                               {"right stripes", n(*r, 8)}};
+                item.fields = {{"left", speeds(*r, field("vas"))},
+                               {"left stripes", n(*r, field("strisces"))},
+                               {"right", speeds(*r, field("vad"))},
+                               {"right stripes", n(*r, field("strisced"))}};
                 break;
             case RecordKind::kSignBoard:
-                item.fields = {{"text", "\"" + utf8_from_1252(r->fields[1].text) + "\""}};
+                item.fields = {
+                    {"text", "\"" + utf8_from_1252(r->fields[field("text")].text) + "\""}};
                 break;
             case RecordKind::kSignal: {
                 // Heads, aspects and time by the format table's names, after the position.
-                const RecordFormat& format = *record_format(RecordKind::kSignal);
-                for (std::size_t f = 1; f < format.fields.size(); ++f)
+                for (std::size_t f = kPositionField + 1; f < format.fields.size(); ++f)
                     item.fields.emplace_back(std::string(format.fields[f].name), n(*r, f));
                 break;
             }
             case RecordKind::kCodeRow:
-                item.fields = {{"value", n(*r, 1)}};
+                item.fields = {{"value", n(*r, field("value"))}};
                 break;
-            case RecordKind::kMountain:
-                item.fields = {{"to", number(*r, 1) ? m(*number(*r, 1)) : n(*r, 1)},
-                               {"kind", n(*r, 2)}};
+            case RecordKind::kMountain: {
+                const std::size_t end = field("end");
+                item.fields = {{"to", number(*r, end) ? m(*number(*r, end)) : n(*r, end)},
+                               {"kind", n(*r, field("kind"))}};
                 break;
+            }
             case RecordKind::kSlowdown: {
-                item.fields = {{"speed", n(*r, 1) + " km/h"},
-                               {"length", n(*r, 2) + " m"},
-                               {"f_tt", n(*r, 3)},
-                               {"f_ta", n(*r, 4)},
-                               {"d_v", n(*r, 5)}};
+                item.fields = {{"speed", n(*r, field("v")) + " km/h"},
+                               {"length", n(*r, field("l")) + " m"},
+                               {"f_tt", n(*r, field("f_tt"))},
+                               {"f_ta", n(*r, field("f_ta"))},
+                               {"d_v", n(*r, field("d_v"))}};
                 item.near = between_stations(scenario_of(run).train, item.at,
-                                             item.at + number(*r, 2).value_or(0));
+                                             item.at + number(*r, field("l")).value_or(0));
                 break;
             }
             default:
@@ -199,9 +203,10 @@ struct Span {
 // Rows that each hold from their position to the next row's, in the order of the line.
 std::vector<Span> step_rows(const Run& run, RecordKind kind, std::int64_t end) {
     std::vector<Span> spans;
-    for (const SourceRecord* r : records_of(run, kind, 2)) {
-        const std::optional<std::int64_t> v = number(*r, 1);
-        if (v) spans.push_back({*number(*r, 0), end, static_cast<double>(*v)});
+    // A profile row: its position, then the value from there on.
+    for (const SourceRecord* r : records_of(run, kind, kPositionField + 2)) {
+        const std::optional<std::int64_t> v = number(*r, kPositionField + 1);
+        if (v) spans.push_back({*number(*r, kPositionField), end, static_cast<double>(*v)});
     }
     std::stable_sort(spans.begin(), spans.end(),
                      [](const Span& x, const Span& y) { return x.from < y.from; });
@@ -212,10 +217,11 @@ std::vector<Span> step_rows(const Run& run, RecordKind kind, std::int64_t end) {
 // Curves over their length, with their signed curvature.
 std::vector<Span> curve_spans(const Run& run) {
     std::vector<Span> spans;
-    for (const SourceRecord* r : records_of(run, RecordKind::kCurve, 2)) {
-        const std::optional<std::int64_t> length = number(*r, 1);
+    for (const SourceRecord* r : records_of(run, RecordKind::kCurve, kStretchEndField + 1)) {
+        const std::optional<std::int64_t> from = number(*r, kPositionField);
+        const std::optional<std::int64_t> length = number(*r, kStretchEndField);
         const std::optional<double> k = curve_curvature(r->keyword.text);
-        if (length && k) spans.push_back({*number(*r, 0), *number(*r, 0) + *length, *k});
+        if (length && k) spans.push_back({*from, *from + *length, *k});
     }
     return spans;
 }
@@ -419,19 +425,23 @@ std::vector<Setting> settings(const Run& run) {
     std::vector<Setting> found;
     for (const SourceRecord& r : run.records) {
         if (r.kinds.size() != 1) continue;
-        const auto all_numbers = [&](std::size_t count) {
-            for (std::size_t i = 0; i < count; ++i) {
+        const RecordKind kind = r.kinds.front();
+        // The record's fields, all whole numbers: the setting is read whole.
+        const auto all_numbers = [&]() {
+            for (std::size_t i = 0; i < record_format(kind)->fields.size(); ++i) {
                 if (!number(r, i)) return false;
             }
             return true;
         };
-        switch (r.kinds.front()) {
+        const auto value = [&](std::string_view name) { return n(r, at(kind, name)); };
+        const auto metres = [&](std::string_view name) { return m(*number(r, at(kind, name))); };
+        switch (kind) {
             case RecordKind::kLength:
-                if (all_numbers(1)) found.push_back({"line length", m(*number(r, 0))});
+                if (all_numbers()) found.push_back({"line length", metres("length")});
                 break;
             case RecordKind::kProgressive:
             case RecordKind::kBackground: {
-                if (!all_numbers(r.kinds.front() == RecordKind::kProgressive ? 3 : 1)) break;
+                if (!all_numbers()) break;
                 static const char* const kWhich[] = {"",
                                                      "kilometric progressive three",
                                                      "kilometric progressive two",
@@ -442,32 +452,33 @@ std::vector<Setting> settings(const Run& run) {
                 for (const GeneralRecord g : general_matches(r.keyword.text)) {
                     const auto i = static_cast<std::size_t>(g);
                     if (i == 0 || i > 6) continue;
-                    found.push_back({kWhich[i], r.kinds.front() == RecordKind::kBackground
-                                                    ? n(r, 0)
-                                                    : "origin " + m(*number(r, 0)) + ", value " +
-                                                          m(*number(r, 1)) + ", flag " + n(r, 2)});
+                    found.push_back({kWhich[i], kind == RecordKind::kBackground
+                                                    ? value("setting")
+                                                    : "origin " + metres("origin") + ", value " +
+                                                          metres("value") + ", flag " +
+                                                          value("flag")});
                 }
                 break;
             }
             case RecordKind::kSignalRepetition:
-                if (all_numbers(2)) {
+                if (all_numbers()) {
                     const std::optional<int> codes = repetition_code_count(r.keyword.text);
                     found.push_back({"signal repetition",
-                                     m(*number(r, 0)) + " to " + m(*number(r, 1)) + ", " +
+                                     metres("start") + " to " + metres("end") + ", " +
                                          (codes ? std::to_string(*codes) : "no") + " codes"});
                 }
                 break;
             case RecordKind::kBrakedMass:
-                if (all_numbers(1)) found.push_back({"braked mass", n(r, 0) + " %"});
+                if (all_numbers()) found.push_back({"braked mass", value("percentage") + " %"});
                 break;
             case RecordKind::kCars:
-                if (all_numbers(1)) found.push_back({"number of cars", n(r, 0)});
+                if (all_numbers()) found.push_back({"number of cars", value("cars")});
                 break;
             case RecordKind::kSand:
-                if (all_numbers(1)) found.push_back({"sand", n(r, 0)});
+                if (all_numbers()) found.push_back({"sand", value("setting")});
                 break;
             case RecordKind::kClock:
-                if (all_numbers(3)) {
+                if (all_numbers()) {
                     found.push_back({"clock", clock_text(clock_start(r).value_or(0))});
                 }
                 break;
