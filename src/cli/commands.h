@@ -63,20 +63,32 @@ int run_check(const CompileInputs& inputs, const analysis::TrainChoice& train, s
 int run_explain(std::int32_t code, std::ostream& out);
 int run_explain_record(const std::string& word, std::ostream& out);
 
-Command add_sources_command(CLI::App& parent);
-Command add_compile_command(CLI::App& parent);
-Command add_check_command(CLI::App& parent);
-Command add_explain_command(CLI::App& parent);
-Command add_inspect_command(CLI::App& parent);
-Command add_render_command(CLI::App& parent);
-Command add_lsp_command(CLI::App& parent);
-Command add_watch_command(CLI::App& parent);
-Command add_diff_command(CLI::App& parent);
-Command add_timetable_command(CLI::App& parent);
-Command add_run_command(CLI::App& parent);
-Command add_completion_command(CLI::App& parent);
-Command add_documents_command(CLI::App& parent);
-Command add_new_command(CLI::App& parent);
-Command add_fmt_command(CLI::App& parent);
+// The table of commands, in the order the tool's help lists them: a command is its own file,
+// which defines add_NAME_command, and one line here. run needs the train's dynamics.
+#ifdef RAILSCEN_RUN_COMMAND
+#define RAILSCEN_RUN_ENTRY(X) X(run)
+#else
+#define RAILSCEN_RUN_ENTRY(X)
+#endif
+#define RAILSCEN_COMMANDS(X) \
+    X(sources)               \
+    X(compile)               \
+    X(check)                 \
+    X(explain)               \
+    X(inspect)               \
+    X(render)                \
+    X(lsp)                   \
+    X(watch)                 \
+    X(diff)                  \
+    X(timetable)             \
+    X(documents)             \
+    X(new)                   \
+    X(fmt)                   \
+    RAILSCEN_RUN_ENTRY(X)    \
+    X(completion)
+
+#define RAILSCEN_DECLARE_COMMAND(name) Command add_##name##_command(CLI::App& parent);
+RAILSCEN_COMMANDS(RAILSCEN_DECLARE_COMMAND)
+#undef RAILSCEN_DECLARE_COMMAND
 
 }  // namespace railscen::cli

@@ -60,20 +60,9 @@ int run_tool(const std::vector<std::string>& args, std::ostream& out, std::ostre
     app.failure_message([](const CLI::App* a, const CLI::Error& e) {
         return "railscen: " + CLI::FailureMessage::simple(a, e);
     });
-    std::vector<Command> commands = {
-        add_sources_command(app), add_compile_command(app), add_check_command(app),
-        add_explain_command(app), add_inspect_command(app), add_render_command(app),
-        add_lsp_command(app),     add_watch_command(app),
-    };
-    commands.push_back(add_diff_command(app));
-    commands.push_back(add_timetable_command(app));
-    commands.push_back(add_documents_command(app));
-    commands.push_back(add_new_command(app));
-    commands.push_back(add_fmt_command(app));
-#ifdef RAILSCEN_RUN_COMMAND
-    commands.push_back(add_run_command(app));
-#endif
-    commands.push_back(add_completion_command(app));
+#define RAILSCEN_ADD_COMMAND(name) add_##name##_command(app),
+    std::vector<Command> commands = {RAILSCEN_COMMANDS(RAILSCEN_ADD_COMMAND)};
+#undef RAILSCEN_ADD_COMMAND
     // The statuses of every command, once, at the end of the tool's help and manual page.
     app.footer("\n" + exit_status_text());
     // --color is taken before the command and after it alike.
