@@ -53,11 +53,7 @@ int run_documents(const DocumentsOptions& o, std::ostream& err) {
 #ifdef RAILSCEN_RUN_COMMAND
     if (train) {
         sheet.header.mass_tonnes = static_cast<std::int64_t>(std::lround(train->mass / 1000));
-        try {
-            paper::add_run_times(sheet, *compiled.run, *train);
-        } catch (const dynamics::RunError& e) {
-            throw ToolFailure(FailureKind::kScenario, {}, train->id + ": " + e.what());
-        }
+        paper::add_run_times(sheet, *compiled.run, *train);
     }
 #endif
     require_output_folder(folder, outputs.front());

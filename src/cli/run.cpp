@@ -95,19 +95,10 @@ int run_run(const RunOptions& o, std::ostream& out, std::ostream& err) {
 
     const Compiled compiled = compile_inputs(o.inputs, std::nullopt, 1);
     require_clean(compiled, o.inputs, err, "run");
-    const Run& run = *compiled.run;
-    const std::vector<Station> stations = compiled.scenario.train.run_stops();
-    if (stations.size() < 2) {
-        throw ToolFailure(FailureKind::kScenario, {},
-                          "the train has no two stations to run between");
-    }
-    const dynamics::RouteProfile route = analysis::route_profile(run, stations, o.rule);
-    dynamics::FastestRun fastest;
-    try {
-        fastest = dynamics::fastest_run(train, route);
-    } catch (const dynamics::RunError& e) {
-        throw ToolFailure(FailureKind::kScenario, {}, train.id + ": " + e.what());
-    }
+    const analysis::ScenarioRun run = analysis::fastest_run(*compiled.run, train, o.rule);
+    const std::vector<Station>& stations = run.stops;
+    const dynamics::RouteProfile& route = run.route;
+    const dynamics::FastestRun& fastest = run.fastest;
     if (o.inputs.format == "csv") {
         out << run_csv(route, fastest, o.step);
     } else if (o.inputs.format == "json") {

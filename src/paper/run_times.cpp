@@ -19,10 +19,10 @@ struct Anchor {
 
 void add_run_times(TimetableSheet& sheet, const Run& run, const dynamics::TrainDynamics& train) {
     const Scenario scenario = scenario_of(run);
-    const std::vector<Station> stops = scenario.train.run_stops();
-    if (stops.size() < 2 || !run.cells) return;
-    const dynamics::FastestRun fastest =
-        dynamics::fastest_run(train, analysis::route_profile(run, stops));
+    if (scenario.train.run_stops().size() < 2 || !run.cells) return;
+    const analysis::ScenarioRun fastest_run = analysis::fastest_run(run, train);
+    const std::vector<Station>& stops = fastest_run.stops;
+    const dynamics::FastestRun& fastest = fastest_run.fastest;
 
     // The run starts at the first stop's time, or the clock's where it is untimed.
     std::vector<Anchor> anchors;

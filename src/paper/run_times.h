@@ -13,7 +13,7 @@ namespace railscen::paper {
 // Fills every time the timetable does not give, for the rows from the first station to the
 // last: each counted from the last timed stop before it (the origin, or the clock's start
 // where the origin has no time) as the run goes from there. The timetable's own times stay.
-// Throws dynamics::RunError where the train cannot run the route.
+// Throws analysis::TrainRunError where the train cannot run the route.
 void add_run_times(TimetableSheet& sheet, const Run& run, const dynamics::TrainDynamics& train);
 
 }  // namespace railscen::paper

@@ -8,6 +8,7 @@
 #include "analysis/grid_view.h"
 #include "analysis/scene.h"
 #include "timing/clock_rule.h"
+#include "timing/train_run.h"
 
 namespace railscen::analysis {
 namespace {
@@ -63,6 +64,34 @@ dynamics::RouteProfile route_profile(const Run& run, const std::vector<Station>&
 dynamics::RouteProfile route_profile(const Scene& scene, const std::vector<Station>& stations,
                                      LimitRule rule) {
     return profile_of(grid_view(scene), scene.face.line.curves, stations, rule);
+}
+
+namespace {
+
+template <typename Source>
+ScenarioRun fastest_over(const Source& source, std::vector<Station> stops,
+                         const dynamics::TrainDynamics& train, LimitRule rule) {
+    if (stops.size() < 2) {
+        throw TrainRunError(FailureKind::kScenario, "the train has no two stations to run between");
+    }
+    ScenarioRun out{std::move(stops), {}, {}};
+    out.route = route_profile(source, out.stops, rule);
+    try {
+        out.fastest = dynamics::fastest_run(train, out.route);
+    } catch (const dynamics::RunError& e) {
+        throw TrainRunError(FailureKind::kScenario, train.id + ": " + e.what());
+    }
+    return out;
+}
+
+}  // namespace
+
+ScenarioRun fastest_run(const Run& run, const dynamics::TrainDynamics& train, LimitRule rule) {
+    return fastest_over(run, run_stations(run), train, rule);
+}
+
+ScenarioRun fastest_run(const Scene& scene, const dynamics::TrainDynamics& train, LimitRule rule) {
+    return fastest_over(scene, run_stations(scene), train, rule);
 }
 
 std::vector<RunLeg> run_legs(const std::vector<Station>& stations,

@@ -29,6 +29,18 @@ dynamics::RouteProfile route_profile(const Run& run, const std::vector<Station>&
 dynamics::RouteProfile route_profile(const Scene& scene, const std::vector<Station>& stations,
                                      LimitRule rule = {});
 
+// A train's fastest run over the scenario, the one rule every front end takes: from the first
+// stop to the last, stopping where the face says, over the route above. Throws TrainRunError,
+// a scenario failure, where there are no two stops or the train cannot run the route.
+struct ScenarioRun {
+    std::vector<Station> stops;
+    dynamics::RouteProfile route;
+    dynamics::FastestRun fastest;
+};
+ScenarioRun fastest_run(const Run& run, const dynamics::TrainDynamics& train, LimitRule rule = {});
+ScenarioRun fastest_run(const Scene& scene, const dynamics::TrainDynamics& train,
+                        LimitRule rule = {});
+
 // One leg of the run, from a stand at one stop to the stand at the next.
 struct RunLeg {
     const Station* from;

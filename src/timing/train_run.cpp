@@ -57,21 +57,18 @@ std::optional<double> leaving(const std::vector<Station>& stations, const dynami
 // The facts of the run, and the run itself for the times of the legs.
 struct Computed {
     TrainRun facts;
+    std::vector<Station> stations;
     dynamics::FastestRun fastest;
 };
 
 template <typename Source>
-Computed run_over(const Source& source, const std::vector<Station>& stations,
-                  const TrainChoice& choice, LimitRule rule) {
+Computed run_over(const Source& source, const TrainChoice& choice, LimitRule rule) {
     const dynamics::TrainDynamics train = chosen_train(choice);
-    if (stations.size() < 2)
-        throw TrainRunError(FailureKind::kScenario, "the train has no two stations to run between");
     Computed out;
-    try {
-        out.fastest = dynamics::fastest_run(train, route_profile(source, stations, rule));
-    } catch (const dynamics::RunError& e) {
-        throw TrainRunError(FailureKind::kScenario, train.id + ": " + e.what());
-    }
+    ScenarioRun run = fastest_run(source, train, rule);
+    out.stations = std::move(run.stops);
+    out.fastest = std::move(run.fastest);
+    const std::vector<Station>& stations = out.stations;
     out.facts.train = train.name.empty() ? train.id : train.id + " (" + train.name + ")";
     out.facts.speeds = drawn_speeds(out.fastest);
     for (std::size_t i = 1; i < stations.size(); ++i) {
@@ -110,11 +107,10 @@ bool has_train_dynamics() {
 TrainRun train_run(const Run& run, const TrainChoice& choice, LimitRule rule) {
     if (!run.cells)
         throw TrainRunError(FailureKind::kScenario, "the scenario has no grid to run over");
-    const std::vector<Station> stations = run_stations(run);
-    Computed c = run_over(run, stations, choice, rule);
+    Computed c = run_over(run, choice, rule);
     for (const TimedLeg& leg : timed_legs(run, rule)) {
-        const std::optional<double> from = leaving(stations, c.fastest, leg.from_metres);
-        const std::optional<double> to = leaving(stations, c.fastest, leg.to_metres);
+        const std::optional<double> from = leaving(c.stations, c.fastest, leg.from_metres);
+        const std::optional<double> to = leaving(c.stations, c.fastest, leg.to_metres);
         c.facts.leg_seconds.push_back(from && to && *to > *from ? std::optional(*to - *from)
                                                                 : std::nullopt);
     }
@@ -124,7 +120,7 @@ TrainRun train_run(const Run& run, const TrainChoice& choice, LimitRule rule) {
 TrainRun train_run(const Scene& scene, const TrainChoice& choice, LimitRule rule) {
     if (scene.cells.empty())
         throw TrainRunError(FailureKind::kScenario, "the scenario has no grid to run over");
-    return run_over(scene, run_stations(scene), choice, rule).facts;
+    return run_over(scene, choice, rule).facts;
 }
 
 }  // namespace railscen::analysis
