@@ -2,13 +2,14 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "compile/inputs.h"
 #include "compile/memorizza_percorso.h"
+#include "model/failure.h"
 
 namespace railscen::report {
 
@@ -29,9 +30,11 @@ struct CompileReport {
     std::optional<SourcePoint> source;  // the record behind error_code: file and line only
 };
 
-class ReportError : public std::runtime_error {
+// A file given as a compile report that is none: an input that cannot be used.
+class ReportError : public ToolFailure {
   public:
-    using std::runtime_error::runtime_error;
+    explicit ReportError(std::string message)
+        : ToolFailure(FailureKind::kInput, {}, std::move(message)) {}
 };
 
 CompileReport make_report(const Run& run, const CompileOutcome& outcome,
