@@ -20,7 +20,8 @@ using analysis::kWarningKinds;
 using analysis::WarningKind;
 
 // A warning's name is looked up while its call compiles.
-static_assert(&analysis::WarningName("cut-off").kind() == analysis::find_warning_kind("cut-off"));
+static_assert(kWarningKinds[analysis::warning_kind_index("cut-off")].name == "cut-off");
+static_assert(analysis::warning_kind_index("no-such-kind") == kWarningKinds.size());
 
 bool one_line(std::string_view text) {
     return !text.empty() && text.find('\n') == std::string_view::npos && text.front() != ' ' &&

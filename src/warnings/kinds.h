@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -97,25 +98,31 @@ inline constexpr std::array kWarningKinds = {
                 "it away."},
 };
 
+// The place of a name in the table; the table's size for a name that is not in it. (An index,
+// not a pointer: the sanitizers' checks keep a pointer into the table from being constant.)
+constexpr std::size_t warning_kind_index(std::string_view name) {
+    std::size_t i = 0;
+    while (i < kWarningKinds.size() && kWarningKinds[i].name != name) ++i;
+    return i;
+}
+
 // nullptr for a name that is not in the table.
-constexpr const WarningKind* find_warning_kind(std::string_view name) {
-    for (const WarningKind& kind : kWarningKinds) {
-        if (kind.name == name) return &kind;
-    }
-    return nullptr;
+inline const WarningKind* find_warning_kind(std::string_view name) {
+    const std::size_t i = warning_kind_index(name);
+    return i < kWarningKinds.size() ? &kWarningKinds[i] : nullptr;
 }
 
 // A warning's kind as a call names it: warning("order", ...). The name is looked up while the
 // call compiles, so a name missing from kWarningKinds is a compile error.
 class WarningName {
   public:
-    consteval WarningName(const char* name) : kind_(find_warning_kind(name)) {
-        if (kind_ == nullptr) throw "the warning's name is not in kWarningKinds";
+    consteval WarningName(const char* name) : index_(warning_kind_index(name)) {
+        if (index_ == kWarningKinds.size()) throw "the warning's name is not in kWarningKinds";
     }
-    constexpr const WarningKind& kind() const { return *kind_; }
+    const WarningKind& kind() const { return kWarningKinds[index_]; }
 
   private:
-    const WarningKind* kind_;
+    std::size_t index_;
 };
 
 // docs/format.md: the records and error codes of format_reference_markdown, then every kind of
