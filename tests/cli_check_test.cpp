@@ -401,7 +401,7 @@ TEST(CliExplain, PrintsMeaningCauseAndRemedyFromTheTable) {
     EXPECT_EQ(fatal.substr(0, fatal.find('\n', fatal.find('\n') + 1) + 1),
               "error 1251: race-code fields already occupied\n"
               "  fatal: the compile ends and writes no binary file\n");
-    EXPECT_EQ(explain(14), std::tuple(2, "", "railscen: 14 is not a code the compile records\n"));
+    EXPECT_EQ(std::get<0>(explain(14)), 2);
 
     // The positions that land in cell 1, each by its object's rule: a point object at p goes to
     // round(p / 50 + 1), a code row to round(p / 50), a station stop to round(end / 50 - 1).
@@ -423,6 +423,38 @@ TEST(CliExplain, PrintsMeaningCauseAndRemedyFromTheTable) {
         EXPECT_EQ(cell_index::slowdown_warning(1224), 1);
         EXPECT_EQ(cell_index::slowdown_marker_base(1425) - 3, 1);
         EXPECT_EQ(cell_index::slowdown_marker_base(1426) - 3, 2);
+    }
+}
+
+// A word as an author types it finds its record: another case, an accent, a curve's side and
+// class; a slip of the hand is answered with the record meant, an unknown code with its
+// neighbours.
+TEST(CliExplain, ANearMissFindsOrNamesTheRecordMeant) {
+    struct Case {
+        const char* word;
+        int status;
+        std::string first_line;  // of standard output, or of the error
+    };
+    const Case cases[] = {
+        {"STAZIONE", 0, "stazione (train description): station"},
+        {"velocit\xc3\xa0", 0, "velocita (train description): speed limit"},
+        {"VELOCIT\xc3\x80", 0, "velocita (train description): speed limit"},
+        {"curvas3", 0, "curvad3 (line description): curve"},
+        {"stazoine", 2,
+         "railscen: \"stazoine\" is neither a code nor a record; did you mean "
+         "\"stazione\"?"},
+        {"orologo", 2,
+         "railscen: \"orologo\" is neither a code nor a record; did you mean "
+         "\"orologio\"?"},
+        {"14", 2, "railscen: 14 is not a code the compile records; the nearest are 13 and 15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        const testing::ToolRun run =
+            testing::tool(std::filesystem::current_path(), {"explain", c.word});
+        EXPECT_EQ(run.status, c.status);
+        const std::string& text = c.status == 0 ? run.out : run.err;
+        EXPECT_EQ(text.substr(0, text.find('\n')), c.first_line);
     }
 }
 

@@ -2,9 +2,13 @@
 // RECORD: a record of the description texts, field by field, from the format table.
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "analysis/edit_distance.h"
 #include "cli/commands.h"
 #include "model/cell_index.h"
 #include "model/diagnostic.h"
@@ -38,12 +42,48 @@ std::string positions_in_cell_one() {
            metres({markers.first + 1200, markers.last + 1200}) + " m (its markers)";
 }
 
+// The codes just below and just above one the compile does not record.
+std::string nearest_codes(std::int32_t code) {
+    const ErrorCodeInfo* below = nullptr;
+    const ErrorCodeInfo* above = nullptr;
+    for (const ErrorCodeInfo& info : error_code_table()) {
+        if (info.code < code && (below == nullptr || info.code > below->code)) below = &info;
+        if (info.code > code && (above == nullptr || info.code < above->code)) above = &info;
+    }
+    std::string out;
+    if (below != nullptr) out += std::to_string(below->code);
+    if (below != nullptr && above != nullptr) out += " and ";
+    if (above != nullptr) out += std::to_string(above->code);
+    return out;
+}
+
+// The records whose keyword or name lies within a slip of the word: "stazoine" is "stazione".
+std::vector<std::string> near_records(const std::string& word) {
+    std::vector<std::string> near;
+    std::size_t best = std::max<std::size_t>(2, word.size() / 3) + 1;
+    for (const RecordFormat& r : record_formats()) {
+        for (const std::string_view name : {r.keyword, r.title}) {
+            const std::size_t d = analysis::edit_distance(word, name);
+            if (d < best) {
+                best = d;
+                near.clear();
+            }
+            if (d == best && std::find(near.begin(), near.end(), r.keyword) == near.end()) {
+                near.emplace_back(r.keyword);
+            }
+        }
+    }
+    return near;
+}
+
 }  // namespace
 
 int run_explain(std::int32_t code, std::ostream& out) {
     const ErrorCodeInfo* info = find_error_code(code);
     if (info == nullptr) {
-        throw UsageError(std::to_string(code) + " is not a code the compile records");
+        const std::string nearest = nearest_codes(code);
+        throw UsageError(std::to_string(code) + " is not a code the compile records; the nearest " +
+                         (nearest.find(' ') == std::string::npos ? "is " : "are ") + nearest);
     }
     out << code_heading(info->code) << '\n';
     if (info->code == kFatalMarkers || info->code == kFatalRaceCodes) {
@@ -62,6 +102,17 @@ int run_explain(std::int32_t code, std::ostream& out) {
 int run_explain_record(const std::string& word, std::ostream& out) {
     const RecordFormat* record = find_record_format(word);
     if (record == nullptr) {
+        const std::vector<std::string> near = near_records(word);
+        if (!near.empty()) {
+            std::string message = "\"" + word + "\" is neither a code nor a record; did you mean ";
+            for (std::size_t i = 0; i < near.size(); ++i) {
+                message += (i == 0                 ? ""
+                            : i + 1 == near.size() ? " or "
+                                                   : ", ") +
+                           ("\"" + near[i] + "\"");
+            }
+            throw UsageError(message + "?");
+        }
         std::string message = "\"" + word + "\" is neither a code nor a record; the records are:";
         for (const RecordFormat& r : record_formats()) {
             message += (&r == record_formats().data() ? " " : ", ") + std::string(r.keyword);

@@ -214,12 +214,6 @@ constexpr StationCategory kStationCategories[] = {
     {"25 and above", "no stop cell: the train passes"},
 };
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::string with_unit(const FieldFormat& f) {
     return f.unit.empty() ? std::string(f.name)
                           : std::string(f.name) + " (" + std::string(f.unit) + ")";
@@ -237,10 +231,41 @@ std::span<const StationCategory> station_categories() {
     return kStationCategories;
 }
 
+namespace {
+
+// A word as an author may type it: in any case, with an accented vowel (UTF-8) for the plain
+// one the keywords use ("velocità" is "velocita").
+std::string folded(std::string_view word) {
+    std::string out;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (c == 0xC3 && i + 1 < word.size()) {
+            // U+00C0 to U+00FC are C3 80 to C3 BC; the small letters' second byte is the
+            // capital's with 0x20 set.
+            const auto letter = static_cast<unsigned char>(word[i + 1]) | 0x20;
+            const char* const kPlain = "aaaaaaaceeeeiiii?nooooo?ouuuu";  // U+00E0 to U+00FC
+            if (letter >= 0xA0 && letter <= 0xBC && kPlain[letter - 0xA0] != '?') {
+                out += kPlain[letter - 0xA0];
+                ++i;
+                continue;
+            }
+        }
+        out += static_cast<char>(std::tolower(c));
+    }
+    return out;
+}
+
+}  // namespace
+
 const RecordFormat* find_record_format(std::string_view word) {
-    const std::string w = lower(word);
+    const std::string w = folded(word);
     for (const RecordFormat& r : kRecords) {
         if (w == r.keyword || w == r.title) return &r;
+    }
+    // A curve names its side and class in its keyword: "curvas3" is a curve as "curvad3" is.
+    if (w.size() == 7 && w.starts_with("curva") && (w[5] == 's' || w[5] == 'd') && w[6] >= '1' &&
+        w[6] <= '6') {
+        return record_format(RecordKind::kCurve);
     }
     // A first word is enough where it is one record's: "curva", "progressiva" is not.
     const RecordFormat* found = nullptr;
