@@ -138,6 +138,7 @@ TEST_F(TrainRun, SuggestedTimesByMarginAndAcrossMidnight) {
         {"no margin", {}, {"--margin", "0"}, "16:02:00", "16:03:30"},
         // 131.4 -> 132 s, 98.4 -> 99 s
         {"10 %", {}, {"--margin", "10"}, "16:02:12", "16:03:51"},
+        {"10 % with its sign", {}, {"--margin", "10%"}, "16:02:12", "16:03:51"},
         {"across midnight", {"23 58 0", "23,58,0", "0,0,1", "0,3,0"}, {}, "0:00:06", "0:01:40"},
     };
     for (const Case& c : cases) {

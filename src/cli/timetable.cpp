@@ -243,6 +243,11 @@ Command add_timetable_command(CLI::App& parent) {
                     "middle of the 3 to 7 % supplements usual for regional passenger trains "
                     "(UIC leaflet 451-1 recommends such running-time supplements)")
         ->type_name("PERCENT")
+        // "5%" is 5 percent, as an author writes it.
+        ->transform([](std::string value) {
+            if (value.ends_with('%')) value.pop_back();
+            return value;
+        })
         ->check(CLI::Range(0.0, 100.0))
         ->needs(suggest)
         ->capture_default_str();
