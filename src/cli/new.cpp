@@ -10,6 +10,7 @@
 #include "description_text/starter.h"
 #include "model/file_io.h"
 #include "model/file_names.h"
+#include "model/text_encoding.h"
 #include "model/utf8_path.h"
 
 namespace railscen::cli {
@@ -21,9 +22,37 @@ struct NewOptions {
     std::string train = "R 1";
 };
 
+// What a name must be to name a scenario: a word the scenario file can store (Windows-1252)
+// that is no path, and the name alone, not a file name built from it.
+std::string stored_name(const std::string& name, const std::string& option) {
+    const std::string works =
+        "; a name is the line's or train's own, such as VELARO-CUSTRA or R 1, in characters "
+        "Windows-1252 holds, without / \\ < > : \" | ? * or a control byte";
+    if (name.empty()) throw UsageError(option + ": a name may not be empty" + works, option);
+    if (const std::string problem = name_problem(name); !problem.empty()) {
+        throw UsageError(option + ": " + problem + works, option);
+    }
+    for (const std::string_view ending : {".txt", ".sim", ".dat"}) {
+        if (name.ends_with(ending)) {
+            throw UsageError(option + ": \"" + name +
+                                 "\" is a file name; give the name alone (L writes L_linea.txt)" +
+                                 works,
+                             option);
+        }
+    }
+    Cp1252Result converted = cp1252_from_utf8(name);
+    if (!converted.ok()) {
+        throw UsageError(
+            option + ": cannot be stored in Windows-1252: " + converted.problem + works, option);
+    }
+    return std::move(converted.bytes);
+}
+
 int run_new(const NewOptions& o, std::ostream& out) {
     const std::filesystem::path dir = utf8_path(o.folder);
-    const FileNames names = file_names(o.name, o.train);
+    const std::string line_name = stored_name(o.name, "NAME");
+    const std::string train_name = stored_name(o.train, "--train-name");
+    const FileNames names = file_names(line_name, train_name);
     const std::filesystem::path line = dir / names.line_description;
     const std::filesystem::path train = dir / names.train_description;
     for (const std::filesystem::path& file : {line, train}) {
@@ -35,9 +64,16 @@ int run_new(const NewOptions& o, std::ostream& out) {
         }
     }
     std::filesystem::create_directories(dir);
-    const StarterTexts texts = starter_scenario(o.name, o.train);
+    const StarterTexts texts = starter_scenario(line_name, train_name);
+    // Both texts or neither: a train text that cannot be written takes the line text with it.
     write_file(line, texts.line_text);
-    write_file(train, texts.train_text);
+    try {
+        write_file(train, texts.train_text);
+    } catch (const FileError&) {
+        std::error_code ignored;
+        std::filesystem::remove(line, ignored);
+        throw;
+    }
     out << line.string() << '\n' << train.string() << '\n';
     return kExitOk;
 }
@@ -48,15 +84,10 @@ Command add_new_command(CLI::App& parent) {
     auto o = std::make_shared<NewOptions>();
     CLI::App* app = parent.add_subcommand(
         "new", "write a small commented scenario pair to begin from, one record of every kind");
-    const CLI::Validator file_name_part([](const std::string& name) { return name_problem(name); },
-                                        "no path separator, control byte or <>:\"|?*");
-    app->add_option("NAME", o->name, "the line's name: NAME_linea.txt")
-        ->required()
-        ->check(file_name_part);
+    app->add_option("NAME", o->name, "the line's name: NAME_linea.txt")->required();
     app->add_option("DIR", o->folder, "folder to write into (created when missing)")->required();
     app->add_option("--train-name", o->train, "the train's name: NAME_TRAIN-.txt")
-        ->capture_default_str()
-        ->check(file_name_part);
+        ->capture_default_str();
     return {app, [o](std::ostream& out, std::ostream&) { return run_new(*o, out); }};
 }
 
