@@ -26,7 +26,7 @@ int run_fmt(const FmtOptions& o, std::ostream& out, std::ostream& err) {
         const std::string laid_out = laid_out_text(text);
         if (laid_out == text) continue;
         if (!same_fields(text, laid_out)) {
-            err << "railscen fmt: " << file
+            err << "railscen: " << file
                 << ": left as it is: laid out, the reader would take other fields from it\n";
             status = exit_status(FailureKind::kInput);
             continue;
@@ -34,6 +34,12 @@ int run_fmt(const FmtOptions& o, std::ostream& out, std::ostream& err) {
         if (o.check) {
             out << file << ": not laid out\n";
             if (status == kExitOk) status = kExitProblem;
+            continue;
+        }
+        // fmt lays out what its user may edit, and nothing of anyone else's.
+        if (const std::string refusal = replacement_refusal(path); !refusal.empty()) {
+            err << "railscen: " << file << ": left as it is: " << refusal << '\n';
+            status = exit_status(FailureKind::kOutput);
             continue;
         }
         write_file(path, laid_out);

@@ -72,6 +72,11 @@ struct FileIdentity {
 // The identity of the file a path leads to (following symlinks); nullopt when nothing is there.
 std::optional<FileIdentity> file_identity(const std::filesystem::path& path);
 
+// Why a file that is there should not be replaced in place of its user editing it: the user
+// may not write it (read-only for them), it belongs to another user, or it has other hard
+// links, which a replacement would split from it. Empty when none holds.
+std::string replacement_refusal(const std::filesystem::path& path);
+
 // Holds a folder for one run: a second lock on the same folder, from any process, waits until
 // this one is released. Nothing is created in the folder (POSIX: flock on a descriptor of the
 // folder itself; Windows: a named mutex derived from the folder's full path). Throws FileError

@@ -128,6 +128,23 @@ void write_file(const std::filesystem::path& target, std::span<const std::uint8_
     });
 }
 
+std::string replacement_refusal(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    // As the shell would decide it, by the effective user.
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+        return "it is read-only for you (" + std::string(std::strerror(errno)) + ")";
+    }
+    if (st.st_uid != ::geteuid()) {
+        return "it belongs to another user, who would lose it to you";
+    }
+    if (st.st_nlink > 1) {
+        return "it has " + std::to_string(st.st_nlink) +
+               " hard links, which a replacement would split";
+    }
+    return {};
+}
+
 std::optional<FileIdentity> file_identity(const std::filesystem::path& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return std::nullopt;

@@ -108,6 +108,24 @@ void write_file(const std::filesystem::path& target, std::span<const std::uint8_
     }
 }
 
+std::string replacement_refusal(const std::filesystem::path& path) {
+    const DWORD attributes = GetFileAttributesW(path.wstring().c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return {};
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return "it is read-only";
+    const HANDLE file = CreateFileW(path.wstring().c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    BY_HANDLE_FILE_INFORMATION info{};
+    const BOOL ok = GetFileInformationByHandle(file, &info);
+    CloseHandle(file);
+    if (ok && info.nNumberOfLinks > 1) {
+        return "it has " + std::to_string(info.nNumberOfLinks) +
+               " hard links, which a replacement would split";
+    }
+    return {};
+}
+
 std::optional<FileIdentity> file_identity(const std::filesystem::path& path) {
     const HANDLE file = CreateFileW(path.wstring().c_str(), 0,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
