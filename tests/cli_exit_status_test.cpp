@@ -57,6 +57,9 @@ const std::vector<Case> kCases = {
     {"unwritable output", {"render", "L_linea.txt", "L_T-.txt", "-o", "absent/x.svg"}, 3},
     {"unwritable output", {"compile", "L_linea.txt", "L_T-.txt", "--report", "L_T-.txt"}, 3},
     {"unwritable output", {"new", "L", "."}, 3},
+    {"unwritable output",
+     {"render", "L_linea.txt", "L_T-.txt", "--rolling-stock", "stock.yaml", "-o", "stock.yaml"},
+     3},
     // A bad option.
     {"bad option", {"compile", "L_linea.txt", "L_T-.txt", "--bogus"}, 2},
     {"bad option", {"check", "L_linea.txt", "L_T-.txt", "--bogus"}, 2},
@@ -78,13 +81,38 @@ const std::vector<Case> kCases = {
 TEST(ExitStatus, OneStatusPerFailureKindFromEveryCommand) {
     for (const Case& c : kCases) {
         const TrainFolder folder(testing::hand_worked_line(), train_text());
-        const std::string before = testing::read_bytes(folder.folder.path() / "L_T-.txt");
+        const auto inputs = [&folder] {
+            std::string bytes;
+            for (const char* name : {"L_linea.txt", "L_T-.txt", "stock.yaml"}) {
+                bytes += testing::read_bytes(folder.folder.path() / name);
+            }
+            return bytes;
+        };
+        const std::string before = inputs();
         SCOPED_TRACE(std::string(c.failure) + ": " + c.args.front());
         const testing::ToolRun run = testing::tool(folder.folder.path(), c.args);
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_EQ(run.err.rfind("railscen: ", 0), 0u) << run.err;
-        EXPECT_EQ(testing::read_bytes(folder.folder.path() / "L_T-.txt"), before);
+        EXPECT_EQ(inputs(), before);
     }
+}
+
+// A name read from the files' names becomes part of other files' names: one that leads into
+// another folder on either system is refused before anything is written.
+TEST(ExitStatus, ANameFromTheFilesThatIsAPathIsRefused) {
+    const TrainFolder folder(testing::hand_worked_line(), train_text());
+    const std::filesystem::path dir = folder.folder.path();
+    std::filesystem::copy_file(dir / "L_linea.txt", dir / "..\\..\\evil_linea.txt");
+    std::filesystem::copy_file(dir / "L_T-.txt", dir / "..\\..\\evil_T-.txt");
+    std::filesystem::create_directory(dir / "out");
+    const testing::ToolRun run = testing::tool(
+        dir,
+        {"compile", "..\\..\\evil_linea.txt", "..\\..\\evil_T-.txt", "--documents", "-o", "out"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "railscen: the line name of \"..\\..\\evil_linea.txt\": a path separator (/ or \\) "
+              "may not stand in a name\n");
+    EXPECT_TRUE(testing::folder_listing(dir / "out").empty());
 }
 
 }  // namespace

@@ -56,7 +56,9 @@ analysis::Scene scene_from_texts(const RenderOptions& o, const std::string& line
     in.train_name = o.train_name;
     in.no_plan = o.no_plan;
     in.from_utf8 = o.from_utf8;
-    guard_outputs({o.svg_file}, {line_file, train_file});
+    std::vector<std::filesystem::path> inputs = {line_file, train_file};
+    if (!o.train.rolling_stock.empty()) inputs.push_back(utf8_path(o.train.rolling_stock));
+    guard_outputs({o.svg_file}, inputs);
     Compiled compiled = compile_inputs(in);
     return analysis::scene_from_run(std::move(*compiled.run), compiled.fatal,
                                     report::source_names(in));
@@ -79,6 +81,7 @@ analysis::Scene scene_from_files(const RenderOptions& o, const std::filesystem::
             if (info != nullptr && info->has_position) scene.position = report.error_position;
         }
     }
+    if (!o.train.rolling_stock.empty()) inputs.push_back(utf8_path(o.train.rolling_stock));
     guard_outputs({o.svg_file}, inputs);
     return scene;
 }

@@ -12,6 +12,11 @@ namespace {
 // A name as typed in a UTF-8 terminal (or read from a file name), in the Windows-1252 bytes the
 // scenario stores.
 std::string stored_name(const std::string& name, std::string_view option) {
+    // A name read from a file's name becomes part of other files' names: it may lead into no
+    // other folder, on either system ("..\\..\\evil_linea.txt").
+    if (const std::string problem = name_problem(name); !problem.empty()) {
+        throw UsageError(std::string(option) + ": " + problem);
+    }
     Cp1252Result converted = cp1252_from_utf8(name);
     if (!converted.ok()) {
         throw UsageError(std::string(option) +
@@ -24,6 +29,9 @@ std::string stored_name(const std::string& name, std::string_view option) {
 
 ScenarioNames resolved_names(const CompileInputs& inputs) {
     ScenarioNames names{inputs.line_name, inputs.train_name};
+    // What each name is called in a message: its option, or the file it was read from.
+    std::string line_label = "--line-name";
+    std::string train_label = "--train-name";
     if (names.line_name.empty() || names.train_name.empty()) {
         const std::string line = utf8_name(utf8_path(inputs.line_file).filename());
         const std::string train = utf8_name(utf8_path(inputs.train_file).filename());
@@ -44,11 +52,16 @@ ScenarioNames resolved_names(const CompileInputs& inputs) {
                              train +
                              "\" do not follow the pattern NAME_linea.txt and NAME_TRAIN-.txt");
         }
-        if (names.line_name.empty()) names.line_name = from_files->line_name;
-        if (names.train_name.empty()) names.train_name = from_files->train_name;
+        if (names.line_name.empty()) {
+            names.line_name = from_files->line_name;
+            line_label = "the line name of \"" + line + "\"";
+        }
+        if (names.train_name.empty()) {
+            names.train_name = from_files->train_name;
+            train_label = "the train name of \"" + train + "\"";
+        }
     }
-    return {stored_name(names.line_name, "--line-name"),
-            stored_name(names.train_name, "--train-name")};
+    return {stored_name(names.line_name, line_label), stored_name(names.train_name, train_label)};
 }
 
 Run named_run(const CompileInputs& inputs) {
