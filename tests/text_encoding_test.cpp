@@ -31,6 +31,18 @@ struct Utf8Case {
     std::string problem;  // when it does not
 };
 
+// A name from a UTF-8 file: its letters kept, what a terminal would obey escaped.
+TEST(TerminalUtf8, ControlsOfBothRangesAreShownEscaped) {
+    const TerminalCase cases[] = {
+        {"Regional EMU", "Regional EMU"},
+        {"Citt\xc3\xa0\tfour cars", "Citt\xc3\xa0\tfour cars"},
+        {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},
+        {"a\xc2\x9b" "2J", "a\\u009b" "2J"},
+        {"line\nbreak\x7f", "line\\x0abreak\\x7f"},
+    };
+    for (const TerminalCase& c : cases) EXPECT_EQ(terminal_utf8(c.bytes), c.shown) << c.shown;
+}
+
 TEST(Cp1252FromUtf8, ConvertsWhatTheCodePageHoldsAndNamesWhatItCannot) {
     const Utf8Case cases[] = {
         {"VELARO-CUSTRA ", "VELARO-CUSTRA ", ""},

@@ -36,9 +36,9 @@ std::string fixed(double value, int decimals) {
 }
 
 std::string train_words(const dynamics::TrainDynamics& t) {
-    return t.id + " (" + t.name + "): " + fixed(t.mass / 1000, 0) + " t, " + fixed(t.length, 1) +
-           " m, " + fixed(t.speed_limit * 3.6, 0) + " km/h, braking " + fixed(t.braking, 2) +
-           " m/s^2";
+    return terminal_utf8(t.id) + " (" + terminal_utf8(t.name) + "): " + fixed(t.mass / 1000, 0) +
+           " t, " + fixed(t.length, 1) + " m, " + fixed(t.speed_limit * 3.6, 0) +
+           " km/h, braking " + fixed(t.braking, 2) + " m/s^2";
 }
 
 std::string legs_text(const dynamics::TrainDynamics& train,

@@ -48,7 +48,7 @@ std::string limiting_words(const analysis::TimedLeg& leg) {
 }
 
 std::string run_words(const analysis::TrainRun& train) {
-    return "the fastest run of " + train.train +
+    return "the fastest run of " + terminal_utf8(train.train) +
            " by its traction, resistance and braking, from leaving one station to leaving the "
            "next (a stop there included; at the last station, the arrival)";
 }

@@ -122,6 +122,27 @@ bool looks_like_utf8(std::string_view bytes) {
     return high;
 }
 
+std::string terminal_utf8(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<std::uint8_t>(text[i]);
+        const bool c1 = b == 0xC2 && i + 1 < text.size() &&
+                        static_cast<std::uint8_t>(text[i + 1]) >= 0x80 &&
+                        static_cast<std::uint8_t>(text[i + 1]) <= 0x9F;
+        if ((b < 0x20 && b != '\t') || b == 0x7F || c1) {
+            const std::uint8_t shown = c1 ? static_cast<std::uint8_t>(text[++i]) : b;
+            out += c1 ? "\\u00" : "\\x";
+            out += kHex[shown >> 4];
+            out += kHex[shown & 0xF];
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 std::string terminal_text(std::string_view bytes) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;

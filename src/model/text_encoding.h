@@ -12,6 +12,9 @@ std::string utf8_from_1252(std::string_view bytes);
 // Author's text for a terminal, as UTF-8: control bytes other than tab (below 0x20, and 0x7F)
 // shown as visible escapes ("\x1b"), so a record cannot move the cursor or retitle the window.
 std::string terminal_text(std::string_view bytes);
+// The same for text that is UTF-8 already (a rolling-stock file's names): the C0 controls but
+// tab, DEL and the C1 controls (U+0080 to U+009F, which some terminals obey too) escaped.
+std::string terminal_utf8(std::string_view text);
 
 // The Windows-1252 bytes of a UTF-8 text. Fails on bytes that are not UTF-8 and on a character
 // that Windows-1252 cannot hold; `problem` then says which, in words.
