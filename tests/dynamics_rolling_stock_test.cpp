@@ -82,6 +82,13 @@ TEST(RollingStock, AFileThatBreaksTheFormatIsRefusedNamingTheFieldAndLine) {
         {file("    tractive_effort:\n      - [0, 300000]\n      - [0, 250000]\n"
               "      - [100, 150000]\n"),
          "stock.yaml:15: `tractive_effort`: gives a speed twice"},
+        // A NaN once read past the end of the table when the run looked a force up.
+        {file("    tractive_effort:\n      - [0, 300000]\n      - [.nan, 250000]\n"
+              "      - [100, 150000]\n"),
+         "stock.yaml:15: `tractive_effort`: must be a finite number"},
+        {file("    tractive_effort:\n      - [0, 300000]\n      - [50, .inf]\n"
+              "      - [100, 150000]\n"),
+         "stock.yaml:15: `tractive_effort`: must be a finite number"},
         {file("", "[LOCO, WAGON]"), "stock.yaml:6: `formation`: no vehicle \"WAGON\""},
         {file("", "[]"), "stock.yaml:6: `formation`: must be a non-empty list"},
         {file("  - id: LOCO\n    name: Again\n    vehicle_type: freight\n    length: 9\n"

@@ -123,8 +123,9 @@ Command add_run_command(CLI::App& parent) {
                     "text: a table of legs; json: the same as JSON; csv: position, speed, time")
         ->check(CLI::IsMember({"text", "json", "csv"}))
         ->capture_default_str();
-    app->add_option("--step", o->step, "metres between the CSV's rows")
-        ->check(CLI::PositiveNumber)
+    // At least half a metre: a 1000 km line then takes two million rows, not an endless loop.
+    app->add_option("--step", o->step, "metres between the CSV's rows, 0.5 to 1000")
+        ->check(CLI::Range(0.5, 1000.0))
         ->capture_default_str();
     app->add_flag("--from-utf8", o->inputs.from_utf8,
                   "the texts are UTF-8: convert them to Windows-1252 before the compile");

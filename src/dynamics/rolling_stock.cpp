@@ -3,6 +3,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -36,6 +37,8 @@ struct Reader {
         if (!value.IsScalar() || !YAML::convert<double>::decode(value, n)) {
             fail(value, field, "must be a number");
         }
+        // .nan and .inf are numbers to YAML, but no figure of a train.
+        if (!std::isfinite(n)) fail(value, field, "must be a finite number");
         return n;
     }
 
