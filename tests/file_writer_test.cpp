@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <span>
@@ -236,6 +237,27 @@ TEST(ScriviRighe, WritesLinesBeforeTheMarkerWithCrLf) {
 TEST(ScriviRighe, AListWithoutMarkerStopsAtAThousandLines) {
     std::vector<std::string_view> many(1200, "l");
     EXPECT_EQ(list_bytes(many).size(), 3000u);
+}
+
+// A program ended by a signal while it writes leaves the earlier file whole and no temporary:
+// the writer removes its temporary before the signal ends the program as it would.
+TEST(WriteFile, ASignalMidWriteTakesTheTemporaryAway) {
+    GTEST_FLAG_SET(death_test_style, "fast");  // the child writes into this test's folder
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        TempFolder dir;
+        const auto target = dir.path() / "L_linea.txt";
+        write_file(target, std::string("earlier"));
+        EXPECT_EXIT(write_file_in_pieces(target, 10,
+                                         [signal](const PutBytes& put) {
+                                             const std::uint8_t half[5] = {'l', 'a', 't', 'e', 'r'};
+                                             put(0, half);
+                                             std::raise(signal);
+                                         }),
+                    ::testing::KilledBySignal(signal), "");
+        EXPECT_EQ(read_bytes(target), "earlier");
+        EXPECT_EQ(testing::folder_listing(dir.path()), std::vector<std::string>{"L_linea.txt"});
+    }
 }
 
 }  // namespace

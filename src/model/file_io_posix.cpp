@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 
@@ -45,6 +47,65 @@ std::filesystem::path temporary_name(const std::filesystem::path& target, int at
     return target.parent_path() / (name + ".tmp");
 }
 
+// The temporary being written, for a signal that ends the program before it is renamed: the
+// handler can reach nothing but process-wide state, and may make only async-signal-safe calls,
+// so the path is kept in a fixed buffer. One writer at a time registers its temporary (the
+// programs write one file at a time); another thread's write goes on unguarded.
+struct PendingTemporary {
+    std::atomic<bool> taken{false};
+    std::atomic<bool> armed{false};
+    char path[4096] = {};
+};
+PendingTemporary pending;  // process-wide: the signal handler reaches nothing else
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void remove_pending_and_end(int signal) {
+    if (pending.armed.load()) ::unlink(pending.path);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// While a temporary is written, Ctrl-C, a kill or a closed terminal remove it before the
+// program ends as the signal says. A signal the program handles itself is left to it.
+class TemporaryGuard {
+  public:
+    explicit TemporaryGuard(const std::filesystem::path& tmp) {
+        const std::string& name = tmp.native();
+        bool free = false;
+        if (name.size() >= sizeof pending.path ||
+            !pending.taken.compare_exchange_strong(free, true)) {
+            return;
+        }
+        owned_ = true;
+        std::memcpy(pending.path, name.c_str(), name.size() + 1);
+        pending.armed.store(true);
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+            struct sigaction now {};
+            if (::sigaction(kEndingSignals[i], nullptr, &earlier_[i]) != 0) continue;
+            if (earlier_[i].sa_handler != SIG_DFL) continue;
+            now.sa_handler = remove_pending_and_end;
+            sigemptyset(&now.sa_mask);
+            installed_[i] = ::sigaction(kEndingSignals[i], &now, nullptr) == 0;
+        }
+    }
+    ~TemporaryGuard() {
+        if (!owned_) return;
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+            if (installed_[i]) ::sigaction(kEndingSignals[i], &earlier_[i], nullptr);
+        }
+        pending.armed.store(false);
+        pending.taken.store(false);
+    }
+    TemporaryGuard(const TemporaryGuard&) = delete;
+    TemporaryGuard& operator=(const TemporaryGuard&) = delete;
+
+  private:
+    bool owned_ = false;
+    struct sigaction earlier_[std::size(kEndingSignals)] = {};
+    bool installed_[std::size(kEndingSignals)] = {};
+};
+
 }  // namespace
 
 void write_file_in_pieces(const std::filesystem::path& target, std::uint64_t size,
@@ -70,6 +131,7 @@ void write_file_in_pieces(const std::filesystem::path& target, std::uint64_t siz
         if (fd < 0 && errno != EEXIST) fail(errno);
     }
     if (fd < 0) throw write_error(target, "no free name for a temporary file");
+    const TemporaryGuard guard(tmp);
 
 #ifdef __linux__
     // A long file's blocks are taken in one call: the file system then fills blocks it holds
