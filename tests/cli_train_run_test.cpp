@@ -206,6 +206,31 @@ TEST_F(TrainRun, CheckLeavesALegTheLimitsRuleOutToTheBound) {
               "[timetable]\n");
 }
 
+// A rolling-stock file is read under bounds: its size, and the length of a tractive-effort
+// table (a million pairs took minutes to check for a speed given twice; the size bound alone
+// now keeps such a table out, the length bound a table that fits).
+TEST_F(TrainRun, ARollingStockFileBeyondItsBoundsIsRefusedNamingTheBound) {
+    const Folder folder;
+    write_file(folder.folder.path() / "big.yaml", std::string(std::size_t{2} << 20, '#'));
+    std::string pairs;
+    for (int i = 0; i < 1001; ++i) pairs += "[" + std::to_string(i) + ", 1000], ";
+    std::string table = testing::hand_worked_stock();
+    const std::size_t at = table.find("tractive_effort:");
+    ASSERT_NE(at, std::string::npos);
+    table = table.substr(0, at) + "tractive_effort: [" + pairs + "[2000, 0]]\n" +
+            table.substr(table.find('\n', at) + 1);
+    write_file(folder.folder.path() / "long.yaml", table);
+    const testing::ToolRun big = folder.run("check", {"--rolling-stock", "big.yaml"});
+    EXPECT_EQ(big.status, 2);
+    EXPECT_EQ(big.err,
+              "railscen: cannot read \"big.yaml\": it holds 2097152 bytes, more than "
+              "the 1048576 it can hold\n");
+    const testing::ToolRun long_table = folder.run("check", {"--rolling-stock", "long.yaml"});
+    EXPECT_EQ(long_table.status, 2);
+    EXPECT_NE(long_table.err.find("must list at most 1000 [speed, force] pairs"), std::string::npos)
+        << long_table.err.substr(0, 200);
+}
+
 TEST_F(TrainRun, ABrokenOrMissingTrainIsNamed) {
     struct Case {
         std::vector<std::string> args;

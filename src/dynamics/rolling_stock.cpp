@@ -80,7 +80,13 @@ std::vector<TractiveEffortPoint> tractive_effort(const Reader& r, const YAML::No
     if (!pairs.IsSequence() || pairs.size() < 3) {
         r.fail(pairs, "tractive_effort", "must list at least 3 [speed, force] pairs");
     }
+    if (pairs.size() > kMaxTractiveEffortPairs) {
+        r.fail(pairs, "tractive_effort",
+               "must list at most " + std::to_string(kMaxTractiveEffortPairs) +
+                   " [speed, force] pairs");
+    }
     std::vector<TractiveEffortPoint> points;
+    std::vector<YAML::Node> written;  // each point's pair, for naming its line
     for (const YAML::Node& pair : pairs) {
         if (!pair.IsSequence() || pair.size() != 2) {
             r.fail(pair, "tractive_effort", "each entry must be a [speed, force] pair");
@@ -88,15 +94,23 @@ std::vector<TractiveEffortPoint> tractive_effort(const Reader& r, const YAML::No
         const TractiveEffortPoint p{r.number(pair[0], "tractive_effort"),
                                     r.number(pair[1], "tractive_effort")};
         if (p.kmh < 0 || p.newtons < 0) r.fail(pair, "tractive_effort", "must not be negative");
-        for (const TractiveEffortPoint& q : points) {
-            if (q.kmh == p.kmh) r.fail(pair, "tractive_effort", "gives a speed twice");
-        }
         points.push_back(p);
+        written.push_back(pair);
     }
-    std::sort(
-        points.begin(), points.end(),
-        [](const TractiveEffortPoint& a, const TractiveEffortPoint& b) { return a.kmh < b.kmh; });
-    return points;
+    // In order of speed, a speed given twice side by side: the later pair is named.
+    std::vector<std::size_t> order(points.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return points[a].kmh < points[b].kmh; });
+    std::vector<TractiveEffortPoint> sorted;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k > 0 && points[order[k]].kmh == points[order[k - 1]].kmh) {
+            r.fail(written[std::max(order[k], order[k - 1])], "tractive_effort",
+                   "gives a speed twice");
+        }
+        sorted.push_back(points[order[k]]);
+    }
+    return sorted;
 }
 
 Vehicle read_vehicle(const Reader& r, const YAML::Node& node) {

@@ -6,6 +6,8 @@
 // per mille) and stay unset where the file leaves them out; the defaults are applied where a
 // train is made into a mass point (train_dynamics.h), as the format's own reader does.
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -57,6 +59,11 @@ struct RollingStock {
 struct RollingStockError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// The most a rolling-stock file may hold, far above a fleet's description, far below what
+// would cost the reader memory, and the longest tractive-effort table it reads.
+inline constexpr std::uintmax_t kMaxRollingStockBytes = std::uintmax_t{1} << 20;
+inline constexpr std::size_t kMaxTractiveEffortPairs = 1000;
 
 // The value of `schema` that names the rolling-stock format.
 inline constexpr std::string_view kRollingStockSchema =

@@ -30,7 +30,8 @@ std::vector<Diagnostic> rolling_stock_warnings(const CompiledPair& c) {
     if (!stock) return {};
     try {
         return analysis::train_run_warnings(c.run(), {utf8_name(*stock), ""});
-    } catch (const analysis::TrainRunError& e) {
+    } catch (const std::exception& e) {
+        // Whatever the file beside the texts holds, the server answers with a warning.
         return {analysis::warning(
             "rolling-stock", {SourceFile::kTrain, 1, 1},
             "rolling stock beside the texts cannot be used: " + std::string(e.what()))};

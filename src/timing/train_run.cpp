@@ -82,7 +82,8 @@ Computed run_over(const Source& source, const TrainChoice& choice, LimitRule rul
 
 dynamics::TrainDynamics chosen_train(const TrainChoice& choice) {
     try {
-        const std::string text = read_input_file(utf8_path(choice.rolling_stock));
+        const std::string text =
+            read_input_file(utf8_path(choice.rolling_stock), dynamics::kMaxRollingStockBytes);
         const dynamics::RollingStock stock =
             dynamics::parse_rolling_stock(text, choice.rolling_stock);
         const dynamics::TrainFormation* formation = dynamics::find_train(stock, choice.train_id);
@@ -93,8 +94,10 @@ dynamics::TrainDynamics chosen_train(const TrainChoice& choice) {
                     (choice.train_id.empty() ? "" : " \"" + choice.train_id + "\""));
         }
         return dynamics::train_dynamics(stock, *formation, choice.rolling_stock);
-    } catch (const ToolFailure&) {
-        throw;  // a file that cannot be read, or no such train
+    } catch (const TrainRunError&) {
+        throw;  // no such train
+    } catch (const ToolFailure& e) {
+        throw TrainRunError(e.failure().kind, e.what());  // a file that cannot be read
     } catch (const std::runtime_error& e) {
         throw TrainRunError(FailureKind::kInput, e.what());  // the file does not parse
     }
