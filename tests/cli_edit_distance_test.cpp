@@ -1,6 +1,6 @@
 // The edit distance behind check's spelling suggestions, and the clock the tool prints times with.
 
-#include "analysis/edit_distance.h"
+#include "model/edit_distance.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +29,8 @@ TEST(EditDistance, CountsInsertionsDeletionsReplacementsAndNeighbourSwaps) {
         {"velocita", "stazione", 8},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(analysis::edit_distance(c.a, c.b), c.distance) << c.a << " / " << c.b;
-        EXPECT_EQ(analysis::edit_distance(c.b, c.a), c.distance) << c.b << " / " << c.a;
+        EXPECT_EQ(edit_distance(c.a, c.b), c.distance) << c.a << " / " << c.b;
+        EXPECT_EQ(edit_distance(c.b, c.a), c.distance) << c.b << " / " << c.a;
     }
 }
 

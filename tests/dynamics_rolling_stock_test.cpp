@@ -82,6 +82,18 @@ TEST(RollingStock, AFileThatBreaksTheFormatIsRefusedNamingTheFieldAndLine) {
         {file("    tractive_effort:\n      - [0, 300000]\n      - [0, 250000]\n"
               "      - [100, 150000]\n"),
          "stock.yaml:15: `tractive_effort`: gives a speed twice"},
+        // A misspelt key would be passed over and its default taken.
+        {file("    tractive_efort: [[0, 300000], [50, 250000], [100, 150000]]\n"),
+         "stock.yaml:13: `tractive_efort`: not a key of a vehicle; did you mean "
+         "`tractive_effort`?"},
+        {file("    UUID: 7d1c\n"),
+         "stock.yaml:13: `UUID`: not a key of a vehicle; its keys are `id` `name` "
+         "`vehicle_type` `power_type` `length` `mass` `load_limit` `mass_traction` `speed_limit` "
+         "`a_braking` `rotation_mass` `base_resistance` `rolling_resistance` `air_resistance` "
+         "`tractive_effort`"},
+        {kHeader + "train: []\n",
+         "stock.yaml:3: `train`: not a key of the file; did you mean "
+         "`trains`?"},
         // A NaN once read past the end of the table when the run looked a force up.
         {file("    tractive_effort:\n      - [0, 300000]\n      - [.nan, 250000]\n"
               "      - [100, 150000]\n"),

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/edit_distance.h"
 #include "cli/commands.h"
 #include "model/cell_index.h"
 #include "model/diagnostic.h"
+#include "model/edit_distance.h"
 #include "model/error_codes.h"
 #include "model/record_format.h"
 #include "warnings/kinds.h"
@@ -63,7 +63,7 @@ std::vector<std::string> near_records(const std::string& word) {
     std::size_t best = std::max<std::size_t>(2, word.size() / 3) + 1;
     for (const RecordFormat& r : record_formats()) {
         for (const std::string_view name : {r.keyword, r.title}) {
-            const std::size_t d = analysis::edit_distance(word, name);
+            const std::size_t d = edit_distance(word, name);
             if (d < best) {
                 best = d;
                 near.clear();

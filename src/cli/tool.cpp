@@ -7,8 +7,8 @@
 #include <iostream>
 #include <ostream>
 
-#include "analysis/edit_distance.h"
 #include "cli/commands.h"
+#include "model/edit_distance.h"
 #include "platform/console.h"
 
 namespace railscen::cli {
@@ -31,7 +31,7 @@ std::string unknown_command(const std::string& word, const std::vector<Command>&
     std::string nearest;
     std::size_t best = std::string::npos;
     for (const Command& command : commands) {
-        const std::size_t d = analysis::edit_distance(word, command.app->get_name());
+        const std::size_t d = edit_distance(word, command.app->get_name());
         if (d < best) {
             best = d;
             nearest = command.app->get_name();

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <set>
 #include <string>
+
+#include "model/edit_distance.h"
 
 namespace railscen::dynamics {
 namespace {
@@ -53,6 +56,33 @@ struct Reader {
         const YAML::Node value = map[field];
         if (!value) return std::nullopt;
         return positive(value, field);
+    }
+
+    // Every key of a mapping must be one this format gives there (`what` names the mapping):
+    // a misspelt key would be passed over and its default taken without a word.
+    void known_keys(const YAML::Node& map, std::initializer_list<std::string_view> keys,
+                    std::string_view what) const {
+        for (const auto& entry : map) {
+            const std::string key = entry.first.IsScalar() ? entry.first.Scalar() : "";
+            if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+            std::string_view nearest;
+            std::size_t best = std::max<std::size_t>(1, key.size() / 4) + 1;
+            for (const std::string_view k : keys) {
+                const std::size_t d = edit_distance(key, k);
+                if (d < best) {
+                    best = d;
+                    nearest = k;
+                }
+            }
+            std::string said = "not a key of " + std::string(what);
+            if (!nearest.empty()) {
+                said += "; did you mean `" + std::string(nearest) + "`?";
+            } else {
+                said += "; its keys are";
+                for (const std::string_view k : keys) said += " `" + std::string(k) + "`";
+            }
+            fail(entry.first, key, said);
+        }
     }
 
     YAML::Node sequence(const YAML::Node& map, const char* field) const {
@@ -115,6 +145,11 @@ std::vector<TractiveEffortPoint> tractive_effort(const Reader& r, const YAML::No
 
 Vehicle read_vehicle(const Reader& r, const YAML::Node& node) {
     if (!node.IsMap()) r.fail(node, "vehicles", "each vehicle must be a mapping");
+    r.known_keys(node,
+                 {"id", "name", "vehicle_type", "power_type", "length", "mass", "load_limit",
+                  "mass_traction", "speed_limit", "a_braking", "rotation_mass", "base_resistance",
+                  "rolling_resistance", "air_resistance", "tractive_effort"},
+                 "a vehicle");
     Vehicle v;
     v.line = node.Mark().line + 1;
     v.id = r.text(node, "id");
@@ -151,6 +186,7 @@ Vehicle read_vehicle(const Reader& r, const YAML::Node& node) {
 
 TrainFormation read_train(const Reader& r, const YAML::Node& node) {
     if (!node.IsMap()) r.fail(node, "trains", "each train must be a mapping");
+    r.known_keys(node, {"id", "name", "formation"}, "a train");
     TrainFormation t;
     t.line = node.Mark().line + 1;
     t.id = r.text(node, "id");
@@ -174,6 +210,7 @@ RollingStock parse_rolling_stock(std::string_view text, std::string_view file_na
                                 ": not YAML: " + e.msg);
     }
     if (!root.IsMap()) r.fail(root, "schema", "the file must be a mapping with `schema`");
+    r.known_keys(root, {"schema", "schema_version", "trains", "vehicles"}, "the file");
     const YAML::Node schema = r.required(root, "schema");
     if (!schema.IsScalar() || schema.Scalar() != kRollingStockSchema) {
         r.fail(schema, "schema", "must be \"" + std::string(kRollingStockSchema) + "\"");

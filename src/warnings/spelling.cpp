@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "analysis/edit_distance.h"
 #include "description_text/keywords.h"
+#include "model/edit_distance.h"
 #include "warnings/warnings.h"
 
 namespace railscen::analysis {

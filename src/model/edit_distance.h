@@ -1,11 +1,19 @@
-#include "analysis/edit_distance.h"
+#pragma once
+
+// The one edit distance behind every "did you mean": commands, records, keywords, the keys of
+// a rolling-stock file. Header only, so that the train's dynamics, which link nothing of the
+// compiler, use it too.
 
 #include <algorithm>
+#include <cstddef>
+#include <string_view>
 #include <vector>
 
-namespace railscen::analysis {
+namespace railscen {
 
-std::size_t edit_distance(std::string_view a, std::string_view b) {
+// Edits (insert, delete, replace a byte) that turn one word into the other, a swap of two
+// neighbouring letters counting as one edit (the commonest slip of the hand: "aderneza").
+inline std::size_t edit_distance(std::string_view a, std::string_view b) {
     // Three rows of the table: two back for a swap, one back, and the one being filled.
     std::vector<std::size_t> before(b.size() + 1);
     std::vector<std::size_t> previous(b.size() + 1);
@@ -26,4 +34,4 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
     return previous[b.size()];
 }
 
-}  // namespace railscen::analysis
+}  // namespace railscen
