@@ -151,7 +151,7 @@ TEST(DocumentsCommand, AWrongTrainChoiceWritesNothing) {
     };
     const Case cases[] = {
         {{"--rolling-stock", "stock.yaml", "--train", "NOPE"},
-         "railscen: stock.yaml has no train \"NOPE\"\n"},
+         "railscen: stock.yaml has no train \"NOPE\"; its trains are \"TEST\"\n"},
         {{"--train", "TEST"},
          "railscen: --train requires --rolling-stock\nRun with --help for more information.\n"},
     };

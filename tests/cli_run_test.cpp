@@ -95,7 +95,7 @@ TEST(CliRun, ABrokenRollingStockFileIsNamedWithItsLine) {
               "\"https://railtoolkit.org/schema/rolling-stock.json\"\n");
     const testing::ToolRun unknown = Folder().run({"--train", "NONE"});
     EXPECT_EQ(unknown.status, 2);
-    EXPECT_EQ(unknown.err, "railscen: stock.yaml has no train \"NONE\"\n");
+    EXPECT_EQ(unknown.err, "railscen: stock.yaml has no train \"NONE\"; its trains are \"TEST\"\n");
 }
 
 // On the stored scenario no real train beats timetable's bound, which ignores starting and

@@ -238,7 +238,7 @@ TEST_F(TrainRun, ABrokenOrMissingTrainIsNamed) {
     };
     const Case cases[] = {
         {{"--rolling-stock", "stock.yaml", "--train", "NONE"},
-         "railscen: stock.yaml has no train \"NONE\"\n"},
+         "railscen: stock.yaml has no train \"NONE\"; its trains are \"TEST\"\n"},
         {{"--rolling-stock", "missing.yaml"},
          "railscen: cannot read \"missing.yaml\": No such file or directory\n"},
     };

@@ -88,10 +88,15 @@ dynamics::TrainDynamics chosen_train(const TrainChoice& choice) {
             dynamics::parse_rolling_stock(text, choice.rolling_stock);
         const dynamics::TrainFormation* formation = dynamics::find_train(stock, choice.train_id);
         if (formation == nullptr) {
+            // Which trains it has, so that --train can name one.
+            std::string ids;
+            for (const dynamics::TrainFormation& t : stock.trains) {
+                ids += (ids.empty() ? "; its trains are " : ", ") + ("\"" + t.id + "\"");
+            }
             throw TrainRunError(
                 FailureKind::kInput,
                 choice.rolling_stock + " has no train" +
-                    (choice.train_id.empty() ? "" : " \"" + choice.train_id + "\""));
+                    (choice.train_id.empty() ? "" : " \"" + choice.train_id + "\"") + ids);
         }
         return dynamics::train_dynamics(stock, *formation, choice.rolling_stock);
     } catch (const TrainRunError&) {
