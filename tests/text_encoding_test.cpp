@@ -37,10 +37,25 @@ TEST(TerminalUtf8, ControlsOfBothRangesAreShownEscaped) {
         {"Regional EMU", "Regional EMU"},
         {"Citt\xc3\xa0\tfour cars", "Citt\xc3\xa0\tfour cars"},
         {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},
-        {"a\xc2\x9b" "2J", "a\\u009b" "2J"},
+        {"a\xc2\x9b"
+         "2J",
+         "a\\u009b"
+         "2J"},
         {"line\nbreak\x7f", "line\\x0abreak\\x7f"},
     };
     for (const TerminalCase& c : cases) EXPECT_EQ(terminal_utf8(c.bytes), c.shown) << c.shown;
+}
+
+// An author's name in the route sheet: markup escaped, and a control character XML cannot hold
+// (it would make the picture unreadable) shown visibly.
+TEST(XmlEscaped, MarkupAndControlsAreEscaped) {
+    const TerminalCase cases[] = {
+        {"Le Grazie", "Le Grazie"},
+        {"<a href=\"x\">&'", "&lt;a href=&quot;x&quot;&gt;&amp;&apos;"},
+        {"Citt\xc3\xa0\ttab", "Citt\xc3\xa0\ttab"},
+        {"\x1b]0;x\x07\x7f", "\\x1b]0;x\\x07\\x7f"},
+    };
+    for (const TerminalCase& c : cases) EXPECT_EQ(xml_escaped(c.bytes), c.shown) << c.shown;
 }
 
 TEST(Cp1252FromUtf8, ConvertsWhatTheCodePageHoldsAndNamesWhatItCannot) {

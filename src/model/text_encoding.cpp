@@ -180,8 +180,20 @@ std::string xml_escaped(std::string_view utf8) {
             case '\'':
                 out += "&apos;";
                 break;
-            default:
-                out += c;
+            default: {
+                // XML holds no control character but tab and the line ends: an author's text
+                // that has one would make the whole picture unreadable, so it is shown as an
+                // escape, as on the terminal.
+                const auto b = static_cast<unsigned char>(c);
+                if ((b < 0x20 && c != '\t' && c != '\n' && c != '\r') || b == 0x7F) {
+                    static constexpr char kHex[] = "0123456789abcdef";
+                    out += "\\x";
+                    out += kHex[b >> 4];
+                    out += kHex[b & 0xF];
+                } else {
+                    out += c;
+                }
+            }
         }
     }
     return out;

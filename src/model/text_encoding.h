@@ -29,7 +29,8 @@ Cp1252Result cp1252_from_utf8(std::string_view utf8);
 // as UTF-8 by an editor, where the compiler reads Windows-1252 ("è" would become "Ã¨").
 bool looks_like_utf8(std::string_view bytes);
 
-// Text for SVG and XML: &, <, >, " and ' escaped.
+// Text for SVG and XML: &, <, >, " and ' escaped, and a control character XML cannot hold
+// shown as the terminal shows it ("\x1b").
 std::string xml_escaped(std::string_view utf8);
 
 }  // namespace railscen
