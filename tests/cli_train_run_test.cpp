@@ -231,6 +231,28 @@ TEST_F(TrainRun, ARollingStockFileBeyondItsBoundsIsRefusedNamingTheBound) {
         << long_table.err.substr(0, 200);
 }
 
+// A file of several trains runs its first when none is named, and says so, with the others.
+TEST_F(TrainRun, OfSeveralTrainsTheFirstRunsAndTheNoteSaysHowToPickAnother) {
+    std::string two = testing::hand_worked_stock();
+    const std::string first = "  - {id: TEST, name: Test unit, formation: [UNIT]}\n";
+    two.insert(two.find(first) + first.size(), "  - {id: OTHER, name: Other, formation: [UNIT]}\n");
+    const Folder folder;
+    write_file(folder.folder.path() / "two.yaml", two);
+    const std::string note =
+        "railscen: note: two.yaml holds 2 trains; the first, \"TEST\", runs; --train picks "
+        "another: \"TEST\", \"OTHER\"\n";
+    for (const char* command : {"timetable", "run"}) {
+        SCOPED_TRACE(command);
+        const testing::ToolRun first_train = folder.run(command, {"--rolling-stock", "two.yaml"});
+        EXPECT_EQ(first_train.status, 0);
+        EXPECT_EQ(first_train.err, note);
+        const testing::ToolRun named =
+            folder.run(command, {"--rolling-stock", "two.yaml", "--train", "OTHER"});
+        EXPECT_EQ(named.status, 0);
+        EXPECT_EQ(named.err, "");
+    }
+}
+
 TEST_F(TrainRun, ABrokenOrMissingTrainIsNamed) {
     struct Case {
         std::vector<std::string> args;

@@ -8,6 +8,7 @@
 
 #include "cli/commands.h"
 #include "compile/inputs.h"
+#include "model/text_encoding.h"
 #include "model/utf8_path.h"
 #include "paper/documents.h"
 #include "report/diagnostics.h"
@@ -38,7 +39,9 @@ int run_documents(const DocumentsOptions& o, std::ostream& err) {
 #ifdef RAILSCEN_RUN_COMMAND
     std::optional<dynamics::TrainDynamics> train;
     if (!o.train.rolling_stock.empty()) {
-        train = analysis::chosen_train(o.train);
+        analysis::ChosenTrain chosen = analysis::choose_train(o.train);
+        if (!chosen.note.empty()) err << "railscen: note: " << terminal_utf8(chosen.note) << '\n';
+        train = std::move(chosen.train);
     }
 #else
     if (!o.train.rolling_stock.empty()) {

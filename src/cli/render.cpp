@@ -16,6 +16,7 @@
 #include "compiled/compiled_files.h"
 #include "model/error_codes.h"
 #include "model/file_io.h"
+#include "model/text_encoding.h"
 #include "model/utf8_path.h"
 #include "render/route_sheet.h"
 #include "report/compile_report.h"
@@ -119,10 +120,13 @@ render::SheetRange drawn_range(const RenderOptions& o, const analysis::Scene& sc
     return range;
 }
 
-int run_render(const RenderOptions& o) {
+int run_render(const RenderOptions& o, std::ostream& err) {
     const analysis::Scene scene = load_scene(o);
     std::optional<analysis::TrainRun> train;
     if (!o.train.rolling_stock.empty()) train = analysis::train_run(scene, o.train);
+    if (train && !train->note.empty()) {
+        err << "railscen: note: " << terminal_utf8(train->note) << '\n';
+    }
     write_file(o.svg_file,
                render::route_sheet(scene, drawn_range(o, scene), train ? &*train : nullptr));
     // The scenario holds a code: drawn, and the exit status says so.
@@ -172,7 +176,7 @@ Command add_render_command(CLI::App& parent) {
     add_train_choice(*app, o->train,
                      "with description texts, draw the fastest run of the file's train over the "
                      "speed limits, with its time at each stand");
-    return {app, [o](std::ostream&, std::ostream&) { return run_render(*o); }};
+    return {app, [o](std::ostream&, std::ostream& err) { return run_render(*o, err); }};
 }
 
 }  // namespace railscen::cli

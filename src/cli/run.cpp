@@ -91,7 +91,9 @@ std::string run_csv(const dynamics::RouteProfile& route, const dynamics::Fastest
 }
 
 int run_run(const RunOptions& o, std::ostream& out, std::ostream& err) {
-    const dynamics::TrainDynamics train = analysis::chosen_train(o.train);
+    const analysis::ChosenTrain chosen = analysis::choose_train(o.train);
+    if (!chosen.note.empty()) err << "railscen: note: " << terminal_utf8(chosen.note) << '\n';
+    const dynamics::TrainDynamics& train = chosen.train;
 
     const Compiled compiled = compile_inputs(o.inputs, std::nullopt, 1);
     require_clean(compiled, o.inputs, err, "run");

@@ -206,6 +206,7 @@ int run_timetable(const TimetableOptions& o, std::ostream& out, std::ostream& er
     std::optional<analysis::TrainRun> train;
     if (!o.train.rolling_stock.empty()) {
         train = analysis::train_run(run, o.train, o.rule);
+        if (!train->note.empty()) err << "railscen: note: " << terminal_utf8(train->note) << '\n';
     }
     std::vector<analysis::SuggestedTime> suggested;
     if (o.suggest) suggested = analysis::suggested_times(legs, train->leg_seconds, o.margin);

@@ -63,8 +63,10 @@ struct Computed {
 
 template <typename Source>
 Computed run_over(const Source& source, const TrainChoice& choice, LimitRule rule) {
-    const dynamics::TrainDynamics train = chosen_train(choice);
+    ChosenTrain chosen = choose_train(choice);
+    const dynamics::TrainDynamics& train = chosen.train;
     Computed out;
+    out.facts.note = std::move(chosen.note);
     ScenarioRun run = fastest_run(source, train, rule);
     out.stations = std::move(run.stops);
     out.fastest = std::move(run.fastest);
@@ -81,6 +83,10 @@ Computed run_over(const Source& source, const TrainChoice& choice, LimitRule rul
 }  // namespace
 
 dynamics::TrainDynamics chosen_train(const TrainChoice& choice) {
+    return choose_train(choice).train;
+}
+
+ChosenTrain choose_train(const TrainChoice& choice) {
     try {
         const std::string text =
             read_input_file(utf8_path(choice.rolling_stock), dynamics::kMaxRollingStockBytes);
@@ -98,7 +104,16 @@ dynamics::TrainDynamics chosen_train(const TrainChoice& choice) {
                 choice.rolling_stock + " has no train" +
                     (choice.train_id.empty() ? "" : " \"" + choice.train_id + "\"") + ids);
         }
-        return dynamics::train_dynamics(stock, *formation, choice.rolling_stock);
+        ChosenTrain chosen{dynamics::train_dynamics(stock, *formation, choice.rolling_stock), {}};
+        if (choice.train_id.empty() && stock.trains.size() > 1) {
+            chosen.note = choice.rolling_stock + " holds " + std::to_string(stock.trains.size()) +
+                          " trains; the first, \"" + formation->id +
+                          "\", runs; --train picks another:";
+            for (const dynamics::TrainFormation& t : stock.trains) {
+                chosen.note += (&t == &stock.trains.front() ? " \"" : ", \"") + t.id + "\"";
+            }
+        }
+        return chosen;
     } catch (const TrainRunError&) {
         throw;  // no such train
     } catch (const ToolFailure& e) {

@@ -40,6 +40,7 @@ struct RunStand {
 
 struct TrainRun {
     std::string train;  // "ID (NAME)"
+    std::string note;   // which train of several was taken, as choose_train says it
     // The speed from the first stop to the last, close enough to draw: the run's corners and,
     // where the speed changes, points at most 25 m apart.
     std::vector<RunSpeedPoint> speeds;
