@@ -24,7 +24,7 @@ TEST(NewCommand, ANameTheScenarioCannotHoldIsRefusedAndNothingWritten) {
         {{"..\\..\\evil", "out"}, "NAME: a path separator (/ or \\) may not stand in a name"},
         {{"..", "out"}, "NAME: \"..\" names a folder"},
         {{"L_linea.txt", "out"}, "NAME: \"L_linea.txt\" is a file name; give the name alone"},
-        {{"\xe6\xbc\xa2", "out"}, "NAME: cannot be stored in Windows-1252"},
+        {{"\xe6\xbc\xa2", "out"}, "NAME cannot be stored in Windows-1252"},
         {{"L", "out", "--train-name", "R:1"}, "--train-name: none of <>:\"|?* may stand"},
     };
     for (const Case& c : cases) {

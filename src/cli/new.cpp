@@ -10,7 +10,6 @@
 #include "description_text/starter.h"
 #include "model/file_io.h"
 #include "model/file_names.h"
-#include "model/text_encoding.h"
 #include "model/utf8_path.h"
 
 namespace railscen::cli {
@@ -22,16 +21,13 @@ struct NewOptions {
     std::string train = "R 1";
 };
 
-// What a name must be to name a scenario: a word the scenario file can store (Windows-1252)
-// that is no path, and the name alone, not a file name built from it.
-std::string stored_name(const std::string& name, const std::string& option) {
+// A name for a new scenario: not empty, the name alone rather than a file name built from it,
+// and one the scenario can store (stored_name, the compile's own rule).
+std::string new_name(const std::string& name, const std::string& option) {
     const std::string works =
         "; a name is the line's or train's own, such as VELARO-CUSTRA or R 1, in characters "
         "Windows-1252 holds, without / \\ < > : \" | ? * or a control byte";
     if (name.empty()) throw UsageError(option + ": a name may not be empty" + works, option);
-    if (const std::string problem = name_problem(name); !problem.empty()) {
-        throw UsageError(option + ": " + problem + works, option);
-    }
     for (const std::string_view ending : {".txt", ".sim", ".dat"}) {
         if (name.ends_with(ending)) {
             throw UsageError(option + ": \"" + name +
@@ -40,18 +36,13 @@ std::string stored_name(const std::string& name, const std::string& option) {
                              option);
         }
     }
-    Cp1252Result converted = cp1252_from_utf8(name);
-    if (!converted.ok()) {
-        throw UsageError(
-            option + ": cannot be stored in Windows-1252: " + converted.problem + works, option);
-    }
-    return std::move(converted.bytes);
+    return stored_name(name, option, works);
 }
 
 int run_new(const NewOptions& o, std::ostream& out) {
     const std::filesystem::path dir = utf8_path(o.folder);
-    const std::string line_name = stored_name(o.name, "NAME");
-    const std::string train_name = stored_name(o.train, "--train-name");
+    const std::string line_name = new_name(o.name, "NAME");
+    const std::string train_name = new_name(o.train, "--train-name");
     const FileNames names = file_names(line_name, train_name);
     const std::filesystem::path line = dir / names.line_description;
     const std::filesystem::path train = dir / names.train_description;

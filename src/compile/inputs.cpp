@@ -7,25 +7,19 @@
 
 namespace railscen {
 
-namespace {
-
-// A name as typed in a UTF-8 terminal (or read from a file name), in the Windows-1252 bytes the
-// scenario stores.
-std::string stored_name(const std::string& name, std::string_view option) {
-    // A name read from a file's name becomes part of other files' names: it may lead into no
-    // other folder, on either system ("..\\..\\evil_linea.txt").
+std::string stored_name(const std::string& name, std::string_view label, std::string_view hint) {
+    // A name becomes part of file names: it may lead into no other folder, on either system
+    // ("..\\..\\evil_linea.txt").
     if (const std::string problem = name_problem(name); !problem.empty()) {
-        throw UsageError(std::string(option) + ": " + problem);
+        throw UsageError(std::string(label) + ": " + problem + std::string(hint));
     }
     Cp1252Result converted = cp1252_from_utf8(name);
     if (!converted.ok()) {
-        throw UsageError(std::string(option) +
-                         " cannot be stored in Windows-1252: " + converted.problem);
+        throw UsageError(std::string(label) + " cannot be stored in Windows-1252: " +
+                         converted.problem + std::string(hint));
     }
     return std::move(converted.bytes);
 }
-
-}  // namespace
 
 ScenarioNames resolved_names(const CompileInputs& inputs) {
     ScenarioNames names{inputs.line_name, inputs.train_name};

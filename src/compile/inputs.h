@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compile/scenario_names.h"
@@ -45,6 +46,13 @@ struct CompileInputs {
         return file == SourceFile::kLine ? line_file : train_file;
     }
 };
+
+// A scenario's name as typed in a UTF-8 terminal or read from a file's name, in the
+// Windows-1252 bytes the scenario stores. Throws UsageError, named by `label` (an option, or the
+// file it was read from) and ended by `hint`, where the name holds a path separator of either
+// system, a control byte or a character a file name or Windows-1252 cannot hold.
+std::string stored_name(const std::string& name, std::string_view label,
+                        std::string_view hint = {});
 
 // The names the files are built from: the options, else the file names when they follow the
 // pack's pattern ("NAME_linea.txt", "NAME_TRAIN-.txt"); UTF-8 converted to the Windows-1252

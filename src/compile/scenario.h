@@ -19,7 +19,7 @@
 namespace railscen {
 
 // Where a record of the face came from: its place in the texts and its index in the run's
-// records. A face built from compiled files has no records: no source.
+// records. A scene read back from compiled files has an empty face, so no source.
 struct RecordSource {
     SourceLocation at;
     std::size_t record = 0;

@@ -139,6 +139,7 @@ std::string between_stations(const Train& train, std::int64_t from, std::int64_t
 }
 
 std::vector<Item> items(const Run& run, RecordKind kind) {
+    const Train train = kind == RecordKind::kSlowdown ? scenario_of(run).train : Train{};
     std::vector<Item> found;
     const RecordFormat& format = *record_format(kind);
     const auto field = [kind](std::string_view name) { return at(kind, name); };
@@ -177,8 +178,8 @@ std::vector<Item> items(const Run& run, RecordKind kind) {
                                {"f_tt", n(*r, field("f_tt"))},
                                {"f_ta", n(*r, field("f_ta"))},
                                {"d_v", n(*r, field("d_v"))}};
-                item.near = between_stations(scenario_of(run).train, item.at,
-                                             item.at + number(*r, field("l")).value_or(0));
+                item.near =
+                    between_stations(train, item.at, item.at + number(*r, field("l")).value_or(0));
                 break;
             }
             default:
