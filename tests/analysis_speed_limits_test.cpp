@@ -56,13 +56,15 @@ TEST(SpeedLimits, ABoardGivesTheSpeedOfTheRuleRankOnTheRuleSide) {
         int kmh;
     };
     const Case cases[] = {
-        // Any rank, either side: the highest speed any train may run.
+        // Any rank on the left side, the one the simulator reads.
         {{}, 500, 150},   // before the first board: the train's own limit
-        {{}, 900, 150},   // the right side has met no board: it limits nothing
-        {{}, 2100, 140},  // two-sided: the higher side's highest
+        {{}, 900, 90},    // the left side's highest
+        {{}, 2100, 140},  // two-sided: the left side's highest
         {{}, 4100, 140},  // the left side keeps its board of 2,000 m
         {{}, 5100, 30},   // the slowdown
         {{}, 5500, 140},  // the slowdown ends at its length
+        // Either side: the right side has met no board at 900 m, so it limits nothing.
+        {{Rank::kAnyRank, Side::kEitherSide}, 900, 150},
         // Rank A on the left track.
         {{Rank::kA, Side::kLeft}, 900, 30},
         {{Rank::kA, Side::kLeft}, 500, 150},

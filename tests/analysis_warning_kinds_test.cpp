@@ -57,9 +57,14 @@ TEST(WarningKinds, EveryKindHasItsNameAndItsWords) {
 // A warning made for a kind carries the table's name, which the text, JSON and SARIF outputs
 // show.
 TEST(WarningKinds, AWarningCarriesItsKindsName) {
-    const Diagnostic d = analysis::warning("clock-field", {SourceFile::kTrain, 3, 11}, "words");
+    const Diagnostic d = analysis::warning("order", {SourceFile::kTrain, 3, 11}, "words");
     EXPECT_EQ(d.severity, Severity::kWarning);
-    EXPECT_EQ(d.name, "clock-field");
+    EXPECT_EQ(d.name, "order");
+    // An error kind's finding is an error without a code.
+    const Diagnostic e = analysis::warning("value", {SourceFile::kTrain, 3, 11}, "words");
+    EXPECT_EQ(e.severity, Severity::kError);
+    EXPECT_EQ(e.code, 0);
+    EXPECT_TRUE(is_finding(e));
     EXPECT_EQ(d.reason, "words");
     EXPECT_EQ(analysis::has_cut_off_warning({d}), false);
     EXPECT_EQ(analysis::has_cut_off_warning(

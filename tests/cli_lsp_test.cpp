@@ -369,7 +369,7 @@ TEST_F(StoredScenario, OutlineListsSectionsAndRecordsAndCompletionDocumentsField
     EXPECT_EQ(speed["documentation"]["value"],
               "the train's speed limit from this position to the next row\n"
               "1. position (m): (position + 100) / 50 within the grid, else code 15\n"
-              "2. speed (km/h): 0 to 1277 (stored as speed / 5)\n");
+              "2. speed (km/h): a multiple of 5, 0 to 1275 (stored as speed / 5)\n");
     const json& signal = by_label["segnale"];
     EXPECT_EQ(signal["detail"],
               "signal: posizione (m), sx, s1, s2, s3, rapp, dx, d1, d2, d3, tempo");

@@ -93,6 +93,78 @@ INSTANTIATE_TEST_SUITE_P(Table, CliMistakes, ::testing::ValuesIn(kMistakes),
                              return "case" + std::to_string(info.index);
                          });
 
+// Values the simulator would read otherwise than written, and what it reads otherwise than an
+// author may think: an error where the files would hold another figure, a warning where they
+// hold what was written and the simulator does something else with it.
+struct Finding {
+    const char* what;
+    std::string line;
+    std::string train;
+    const char* place;     // file:line:column of the finding
+    const char* severity;  // "error" or "warning"
+    const char* name;      // the finding's kind
+    const char* words;     // what its message says, in part
+};
+
+const std::vector<Finding> kFindings = {
+    {"a speed board of 112 km/h",
+     line_text({"indicatori_vmax,  800,  112,  100,  100,  0,  100,  100,  100,  0"}, "10000"),
+     train_text({}), "L_linea.txt:7:25", "error", "value",
+     "speed board vas 112 km/h is written as 110 km/h: speed boards are whole multiples of 5"},
+    {"a gradient of 160 for 16", line_text({"pendenza,  1000,  160"}, "10000"), train_text({}),
+     "L_linea.txt:7:19", "error", "value", "gradient 160 per mille is written as -96 per mille"},
+    {"a gradient steeper than railways", line_text({"pendenza,  1000,  80"}, "10000"),
+     train_text({}), "L_linea.txt:7:19", "warning", "steep",
+     "a gradient of 80 per mille is steeper than adhesion railways are built"},
+    {"a speed board on a station's stop cell",
+     line_text({"indicatori_vmax,  5100,  100,  100,  100,  0,  100,  100,  100,  0"}, "10000"),
+     train_text({kStationA, kStationB}), "L_linea.txt:7:19", "error", "shared-cell",
+     "this object's cell"},
+    {"speed boards for the right side only",
+     line_text({"indicatori_vmax,  800,  0,  0,  0,  0,  100,  100,  100,  0"}, "10000"),
+     train_text({}), "L_linea.txt:7:25", "warning", "one-sided",
+     "this board gives speeds for the right side only"},
+    {"a stand at a station of a passing category", line_text({}, "10000"),
+     train_text({kStationA, "stazione, 5000, 28, 400, 1,0,0, 1,1,0, 2,1,1, 30, 0,0,0, B"}),
+     "L_T-.txt:3:47", "warning", "passing-stop",
+     "a stand of 30 s at a station of category 28, which the train passes"},
+};
+
+class CliFindings : public ::testing::TestWithParam<Finding> {};
+
+TEST_P(CliFindings, SaidAtTheRecordWithTheirSeverity) {
+    const Finding& f = GetParam();
+    TempFolder folder;
+    write_file(folder.path() / kLine, f.line);
+    write_file(folder.path() / kTrain, f.train);
+
+    const testing::ToolRun text = tool(folder.path(), {"check", kLine, kTrain});
+    EXPECT_EQ(text.status, std::string(f.severity) == "error" ? 1 : 0) << text.err;
+    const std::string first_line = text.err.substr(0, text.err.find('\n'));
+    EXPECT_TRUE(first_line.starts_with(std::string(f.place) + ": " + f.severity + ": "))
+        << text.err;
+    EXPECT_NE(first_line.find(f.words), std::string::npos) << text.err;
+    EXPECT_TRUE(first_line.ends_with(std::string("[") + f.name + "]")) << text.err;
+
+    // Under -w an error stays and a warning goes.
+    const testing::ToolRun quiet = tool(folder.path(), {"check", kLine, kTrain, "-w"});
+    EXPECT_EQ(quiet.err.find(f.name) != std::string::npos, std::string(f.severity) == "error")
+        << quiet.err;
+
+    const testing::ToolRun json = tool(folder.path(), {"check", kLine, kTrain, "--format", "json"});
+    const nlohmann::json record = nlohmann::json::parse(json.out)["diagnostics"].at(0);
+    EXPECT_EQ(record["severity"], f.severity);
+    EXPECT_EQ(record["name"], f.name);
+    EXPECT_EQ(std::string(f.place), record["file"].get<std::string>() + ":" +
+                                        std::to_string(record["line"].get<int>()) + ":" +
+                                        std::to_string(record["column"].get<int>()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CliFindings, ::testing::ValuesIn(kFindings),
+                         [](const ::testing::TestParamInfo<Finding>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
+
 // What loading met only because it had stopped is a note under the first error, and the
 // report names that first error.
 TEST(CliMistakesReport, TheFirstCauseIsTheScenariosError) {

@@ -14,6 +14,7 @@
 #include "model/file_names.h"
 #include "timing/clock_rule.h"
 #include "timing/scenario_run.h"
+#include "timing/train_run.h"
 
 namespace railscen {
 namespace {
@@ -49,13 +50,14 @@ TEST(CliRun, TableOfLegsWithRunningTimeScheduleAndMargin) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
               "Fastest run of TEST (Test unit): 100 t, 50.0 m, 250 km/h, braking 1.00 m/s^2\n"
+              "It reaches ULTIMA after 0:03:29.\n"
+              "Between timed stations, from leaving one to leaving the next (a stop there "
+              "included; at the last station, the arrival). Margin: the scheduled time less the "
+              "run.\n"
               "\n"
-              "From                     To                         Distance   Running Scheduled"
-              "    Margin\n"
-              "ORIGINE                  PRIMA                       2,000 m   0:01:30   0:02:00"
-              "   0:00:30\n"
-              "PRIMA                    ULTIMA                      2,000 m   0:01:30   0:03:00"
-              "   0:01:30\n");
+              "From     To      Distance  Running  Scheduled  Margin\n"
+              "ORIGINE  PRIMA   2,000 m   0:02:00  0:02:00    0:00:00\n"
+              "PRIMA    ULTIMA  2,000 m   0:01:30  0:03:00    0:01:30\n");
 }
 
 TEST(CliRun, JsonGivesEveryLegInSeconds) {
@@ -69,9 +71,10 @@ TEST(CliRun, JsonGivesEveryLegInSeconds) {
     EXPECT_EQ(first["from"], "ORIGINE");
     EXPECT_EQ(first["to"], "PRIMA");
     EXPECT_EQ(first["distance_m"], 2000);
-    EXPECT_EQ(first["running_time_s"], 89.4);
+    EXPECT_EQ(first["running_time_s"], 119.4);  // the 30 s at PRIMA included
     EXPECT_EQ(first["scheduled_s"], 120);
-    EXPECT_EQ(first["margin_s"], 30);
+    EXPECT_EQ(first["margin_s"], 0);
+    EXPECT_EQ(doc["margin_against"], "run");
     EXPECT_EQ(doc["legs"][1]["margin_s"], 90);
 }
 
@@ -100,7 +103,8 @@ TEST(CliRun, ABrokenRollingStockFileIsNamedWithItsLine) {
 
 // On the stored scenario no real train beats timetable's bound, which ignores starting and
 // stopping: every leg that both commands time takes the example EMU at least the bound, and
-// at most a minute and a half more on these legs of 5 to 24 km.
+// at most four and a half minutes more (the stands at its end and at an untimed stop inside
+// it included) on these legs of 5 to 24 km.
 TEST(CliRun, TheStoredScenariosRunNeverBeatsTheTimetablesBound) {
     TempFolder folder;
     ASSERT_EQ(tool(folder.path(), {"sources", "."}).status, 0);
@@ -124,44 +128,92 @@ TEST(CliRun, TheStoredScenariosRunNeverBeatsTheTimetablesBound) {
             const double running = leg["running_time_s"];
             const int at_least = b["bound_seconds"];
             EXPECT_GE(running, at_least - 1);
-            EXPECT_LE(running, at_least + 90);
+            EXPECT_LE(running, at_least + 270);
             EXPECT_EQ(leg["scheduled_s"], b["scheduled_seconds"]);
             ++compared;
         }
     }
-    EXPECT_EQ(compared, 6);
+    EXPECT_EQ(compared, 7);
 }
 
-// The run times its legs by the timetable's one clock rule: a leg past midnight is the short
-// way forward, a time before the one it follows is no schedule, an untimed end none either.
-TEST(RunLegs, TimedByTheClockRule) {
-    struct Case {
-        std::int64_t from;
-        std::int64_t to;
-        std::optional<std::int64_t> scheduled;
+// One margin: for every leg of the stored scenario and of the hand-worked one, run, timetable
+// and check with the same rolling stock give the same figure; check warns on exactly the legs
+// whose margin is negative (but for those the bound already rules out).
+TEST(CliRun, RunTimetableAndCheckGiveOneMarginForEveryLeg) {
+    TempFolder stored;
+    ASSERT_EQ(tool(stored.path(), {"sources", "."}).status, 0);
+    const FileNames names = file_names(kScenarioLineName, kScenarioTrainName);
+    const Folder hand_worked;
+    struct Scenario {
+        std::filesystem::path folder;
+        std::string line;
+        std::string train;
     };
-    const Case cases[] = {
-        {16 * 3600, 16 * 3600 + 120, 120},
-        {23 * 3600 + 58 * 60, 3 * 60, 300},
-        {8 * 3600, 7 * 3600 + 50 * 60, std::nullopt},
-        {8 * 3600, 0, std::nullopt},
+    const Scenario cases[] = {
+        {stored.path(), names.line_description.string(), names.train_description.string()},
+        {hand_worked.folder.path(), "L_linea.txt", "L_T-.txt"},
     };
-    for (const Case& c : cases) {
-        std::vector<Station> stations(2);
-        stations[0].name = "A";
-        stations[0].time_seconds = c.from;
-        stations[0].dwell_seconds = 30;
-        stations[1].name = "B";
-        stations[1].metres = 2000;
-        stations[1].time_seconds = c.to;
-        dynamics::FastestRun run;
-        run.stops = {{2000, 100, 100}};
-        const std::vector<analysis::RunLeg> legs = analysis::run_legs(stations, run);
-        ASSERT_EQ(legs.size(), 1u);
-        EXPECT_EQ(legs[0].scheduled, c.scheduled) << c.from << " to " << c.to;
-        EXPECT_EQ(legs[0].scheduled,
-                  c.to == 0 ? std::nullopt : analysis::leg_seconds(c.from, c.to));
+    for (const Scenario& c : cases) {
+        for (const char* stock : {"regional-emu.yaml", "freight-train.yaml"}) {
+            SCOPED_TRACE(c.line + " with " + stock);
+            const std::vector<std::string> train = {"--rolling-stock",
+                                                    std::string(EXAMPLES_DIR) + "/" + stock};
+            auto with = [&](std::vector<std::string> args) {
+                args.insert(args.end(), train.begin(), train.end());
+                return tool(c.folder, args);
+            };
+            const testing::ToolRun run = with({"run", c.line, c.train, "--format", "json"});
+            const testing::ToolRun table = with({"timetable", c.line, c.train, "--format", "json"});
+            const testing::ToolRun check = with({"check", c.line, c.train, "--format", "json"});
+            ASSERT_EQ(run.status, 0) << run.err;
+            ASSERT_EQ(table.status, 0) << table.err;
+            const nlohmann::json run_legs = nlohmann::json::parse(run.out)["legs"];
+            const nlohmann::json table_legs = nlohmann::json::parse(table.out)["legs"];
+            ASSERT_EQ(run_legs.size(), table_legs.size());
+            std::size_t short_legs = 0;
+            for (std::size_t i = 0; i < run_legs.size(); ++i) {
+                EXPECT_EQ(run_legs[i]["to"], table_legs[i]["to"]);
+                EXPECT_EQ(run_legs[i]["margin_s"], table_legs[i]["margin_seconds"]) << i;
+                const nlohmann::json& m = table_legs[i]["margin_seconds"];
+                const nlohmann::json& b = table_legs[i]["bound_margin_seconds"];
+                if (m.is_number() && m.get<int>() < 0 && !(b.is_number() && b.get<int>() < 0)) {
+                    ++short_legs;
+                }
+            }
+            std::size_t warned = 0;
+            const nlohmann::json checked = nlohmann::json::parse(check.out);
+            for (const nlohmann::json& d : checked["diagnostics"]) {
+                const std::string message = d["message"];
+                warned += message.find("but the fastest run of") != std::string::npos ? 1 : 0;
+            }
+            EXPECT_EQ(warned, short_legs) << check.out;
+        }
     }
+}
+
+// One margin for a leg: less the run where a train is given (none where the run does not
+// reach the leg), less the bound otherwise.
+TEST(LegMargins, AgainstTheRunWhenATrainIsGiven) {
+    std::vector<analysis::TimedLeg> legs(3);
+    legs[0].scheduled = 300;
+    legs[0].bound = analysis::RunBound{200.2, std::nullopt};
+    legs[1].scheduled = 120;
+    legs[1].bound = analysis::RunBound{100, std::nullopt};
+    legs[2].scheduled = 60;  // a station not beyond the one before: no bound
+
+    const analysis::LegMargins bound = analysis::leg_margins(legs, nullptr);
+    EXPECT_EQ(bound.basis, analysis::MarginBasis::kBound);
+    EXPECT_EQ(bound.seconds, (std::vector<std::optional<std::int64_t>>{99, 20, std::nullopt}));
+
+    analysis::TrainRun train;
+    train.leg_seconds = {250.4, 140, 50};
+    const analysis::LegMargins run = analysis::leg_margins(legs, &train);
+    EXPECT_EQ(run.basis, analysis::MarginBasis::kRun);
+    EXPECT_EQ(run.seconds, (std::vector<std::optional<std::int64_t>>{49, -20, 10}));
+
+    train.leg_seconds = {std::nullopt};  // the run covers only the first leg, and not its ends
+    EXPECT_EQ(analysis::leg_margins(legs, &train).seconds,
+              (std::vector<std::optional<std::int64_t>>{std::nullopt, std::nullopt, std::nullopt}));
 }
 
 }  // namespace

@@ -202,8 +202,9 @@ TEST(CliSarif, EveryRuleIsDescribedAndLinksToItsHeading) {
                          "error-" + std::to_string(e.code)});
     }
     for (const analysis::WarningKind& kind : analysis::kWarningKinds) {
-        cases.push_back({nullptr, kind.name, std::string(kind.summary),
-                         std::string(kind.description), "warning-" + std::string(kind.name)});
+        cases.push_back(
+            {nullptr, kind.name, std::string(kind.summary), std::string(kind.description),
+             (kind.severity == Severity::kError ? "error-" : "warning-") + std::string(kind.name)});
     }
     cases.push_back({999, nullptr, "unknown code", "", "error-codes"});
     cases.push_back({nullptr, nullptr, "a warning of an unknown kind", "", "warnings"});

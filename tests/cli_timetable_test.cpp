@@ -68,6 +68,7 @@ TEST(CliTimetable, TableOfTheHandMadeScenario) {
               "Run times between timed stations. Bound: the shortest time at the speed limits in "
               "force (line speed boards, the train's limits, slowdowns); a bound that ignores "
               "acceleration, braking and stops, which no real run beats.\n"
+              "Margin: the scheduled time less the bound.\n"
               "\n"
               "From              To       Distance  Bound    Scheduled  Margin    Limited most by\n"
               "(clock 15:59:00)  PRIMA    1,000 m   0:00:36  0:01:00    0:00:24   100 km/h over "
@@ -77,7 +78,7 @@ TEST(CliTimetable, TableOfTheHandMadeScenario) {
               "SECONDA           TERZA    5,000 m   0:04:23  0:03:00    -0:01:23  30 km/h over "
               "13,000-13,500 m (slowdown)\n"
               "\n"
-              "1 timed station cannot be reached in the scheduled time (negative margin).\n");
+              "1 timed station cannot be reached in the scheduled time (a bound above it).\n");
 }
 
 TEST(CliTimetable, JsonCarriesEveryLegWithItsBound) {
@@ -172,23 +173,27 @@ TEST(CliTimetable, TheLimitInForceAlongTheLine) {
     };
     const Case cases[] = {
         {"no board", {}, "", "0-1000 100 train, 1000-3000 80 train"},
-        {"one side only",
+        {"the left side only",
          {"indicatori_vmax,  500,  60,  60,  60,  0,  ,  ,  ,  0"},
          "",
+         "0-500 100 train, 500-1000 60 line, 1000-3000 60 line"},
+        {"the right side only: read by no train",
+         {"indicatori_vmax,  500,  ,  ,  ,  0,  60,  60,  60,  0"},
+         "",
          "0-1000 100 train, 1000-3000 80 train"},
-        {"the higher side",
+        {"the left side, not the higher",
          {"indicatori_vmax,  500,  60,  60,  60,  0,  90,  90,  90,  0"},
          "",
-         "0-500 100 train, 500-1000 90 line, 1000-3000 80 train"},
+         "0-500 100 train, 500-1000 60 line, 1000-3000 60 line"},
         {"the highest rank",
          {"indicatori_vmax,  500,  50,  70,  60,  0,  50,  50,  50,  0"},
          "",
          "0-500 100 train, 500-1000 70 line, 1000-3000 70 line"},
         {"a side keeps its board",
          {"indicatori_vmax,  500,  60,  60,  60,  0,  70,  70,  70,  0",
-          "indicatori_vmax,  800,  40,  40,  40,  0,  ,  ,  ,  0"},
+          "indicatori_vmax,  800,  ,  ,  ,  0,  40,  40,  40,  0"},
          "",
-         "0-500 100 train, 500-1000 70 line, 1000-3000 70 line"},
+         "0-500 100 train, 500-1000 60 line, 1000-3000 60 line"},
         {"same speed",
          {"indicatori_vmax,  500,  80,  80,  80,  0,  80,  80,  80,  0"},
          "",

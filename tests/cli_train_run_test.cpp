@@ -74,11 +74,12 @@ TEST_F(TrainRun, TimetableGivesTheRunBesideTheBound) {
               "Run: the fastest run of TEST (Test unit) by its traction, resistance and braking, "
               "from leaving one station to leaving the next (a stop there included; at the last "
               "station, the arrival).\n"
+              "Margin: the scheduled time less the run.\n"
               "\n"
               "From     To      Distance  Bound    Run      Scheduled  Margin   Limited most by\n"
-              "ORIGINE  PRIMA   2,000 m   0:00:35  0:02:00  0:02:00    0:01:25  200 km/h over "
+              "ORIGINE  PRIMA   2,000 m   0:00:35  0:02:00  0:02:00    0:00:00  200 km/h over "
               "100-2,000 m (line speed board)\n"
-              "PRIMA    ULTIMA  2,000 m   0:00:36  0:01:30  0:03:00    0:02:24  200 km/h over "
+              "PRIMA    ULTIMA  2,000 m   0:00:36  0:01:30  0:03:00    0:01:30  200 km/h over "
               "2,000-4,000 m (line speed board)\n"
               "\n"
               "Every timed station can be reached in its scheduled time.\n");
@@ -316,7 +317,10 @@ TEST_F(TrainRun, RouteSheetDrawsTheRunAndOnlyAddsIt) {
         folder.path(), {"run", texts[0], texts[1], "--rolling-stock", stock, "--format", "json"});
     ASSERT_EQ(legs.status, 0) << legs.err;
     const nlohmann::json doc = nlohmann::json::parse(legs.out);
-    EXPECT_EQ(count_of(group, "class=\"train-run-time\""), doc["legs"].size());
+    // A time at every stand after the first: the seven timed stations and Chiusa, a stop
+    // without a time.
+    EXPECT_EQ(doc["legs"].size(), 7u);
+    EXPECT_EQ(count_of(group, "class=\"train-run-time\""), 8u);
     // The last stand's time is the run's whole running time, up to the second.
     const std::string last = "the run reaches &quot;CUSTRA&quot; at 104,500 m after ";
     const std::size_t at = group.find(last);

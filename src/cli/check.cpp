@@ -32,7 +32,7 @@ int run_check(const CompileInputs& inputs, const analysis::TrainChoice& train, s
         }
     }
     report::print_diagnostics(run, inputs, warnings, out, err);
-    if (compiled.has_errors()) return kExitProblem;
+    if (compiled.has_errors() || analysis::has_error(warnings)) return kExitProblem;
     return inputs.warnings_as_errors && !warnings.empty() ? kExitProblem : kExitOk;
 }
 

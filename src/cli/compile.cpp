@@ -64,6 +64,8 @@ int run_compile(const CompileOptions& o, std::ostream& out, std::ostream& err) {
             err << "railscen compile: warning: " << w << '\n';
         }
     }
+    // The files are written as ever; a value they keep otherwise than written is still an error.
+    if (analysis::has_error(warnings)) return kExitProblem;
     return o.inputs.warnings_as_errors && !warnings.empty() ? kExitProblem : kExitOk;
 }
 

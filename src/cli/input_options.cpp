@@ -73,7 +73,7 @@ void add_limit_rule(CLI::App& command, analysis::LimitRule& rule) {
     command
         .add_option("--side", rule.side,
                     "the track the train runs on: the boards' left or right speeds; default: "
-                    "the higher of the two sides")
+                    "left, the side the simulator reads")
         ->transform(CLI::CheckedTransformer(sides, CLI::ignore_case));
 }
 

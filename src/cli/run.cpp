@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/commands.h"
+#include "cli/leg_table.h"
 #include "compile/inputs.h"
 #include "description_text/keywords.h"
 #include "dynamics/running_time.h"
@@ -18,6 +19,7 @@
 #include "timing/chosen_train.h"
 #include "timing/run_times.h"
 #include "timing/scenario_run.h"
+#include "timing/train_run.h"
 
 namespace railscen::cli {
 namespace {
@@ -41,39 +43,59 @@ std::string train_words(const dynamics::TrainDynamics& t) {
            " km/h, braking " + fixed(t.braking, 2) + " m/s^2";
 }
 
+// The train's run over each timed leg, from leaving one station to leaving the next (a stop
+// there included; at the last station, the arrival), with the margins timetable prints.
 std::string legs_text(const dynamics::TrainDynamics& train,
-                      const std::vector<analysis::RunLeg>& legs) {
-    std::string out = "Fastest run of " + train_words(train) + "\n\n";
-    char line[256];
-    std::snprintf(line, sizeof line, "%-24s %-24s %10s %9s %9s %9s\n", "From", "To", "Distance",
-                  "Running", "Scheduled", "Margin");
-    out += line;
-    for (const analysis::RunLeg& leg : legs) {
-        const std::string distance = metres_text(leg.to->metres - leg.from->metres) + " m";
-        std::snprintf(line, sizeof line, "%-24s %-24s %10s %9s %9s %9s\n",
-                      terminal_text(leg.from->name).c_str(), terminal_text(leg.to->name).c_str(),
-                      distance.c_str(), clock_text(leg.running_seconds()).c_str(),
-                      leg.scheduled ? clock_text(*leg.scheduled).c_str() : "-",
-                      leg.margin() ? clock_text(*leg.margin()).c_str() : "-");
-        out += line;
+                      const std::vector<analysis::TimedLeg>& legs,
+                      const analysis::TrainRun& facts) {
+    std::string out = "Fastest run of " + train_words(train) + "\n";
+    if (!facts.stands.empty()) {
+        out += "It reaches " + terminal_text(facts.stands.back().name) + " after " +
+               clock_text(analysis::whole_seconds(facts.stands.back().arrival)) + ".\n";
     }
-    return out;
+    const analysis::LegMargins margins = analysis::leg_margins(legs, &facts);
+    out +=
+        "Between timed stations, from leaving one to leaving the next (a stop there "
+        "included; at the last station, the arrival). " +
+        margin_words(margins) + "\n\n";
+    if (legs.empty()) return out + "No two timed stations follow each other.\n";
+    std::vector<std::vector<std::string>> rows = {
+        {"From", "To", "Distance", "Running", "Scheduled", "Margin"}};
+    for (std::size_t i = 0; i < legs.size(); ++i) {
+        const analysis::TimedLeg& leg = legs[i];
+        const bool computed = i < facts.leg_seconds.size() && facts.leg_seconds[i].has_value();
+        const double running = computed ? *facts.leg_seconds[i] : 0.0;
+        rows.push_back({leg_from_words(leg), terminal_text(leg.to_name),
+                        metres_text(leg.to_metres - leg.from_metres) + " m",
+                        computed ? clock_text(analysis::whole_seconds(running)) : "-",
+                        clock_text(leg.scheduled), margin_cell(margins.seconds[i])});
+    }
+    return out + table_text(rows);
 }
 
 nlohmann::json legs_json(const dynamics::TrainDynamics& train,
-                         const std::vector<analysis::RunLeg>& legs,
-                         const dynamics::FastestRun& run) {
+                         const std::vector<analysis::TimedLeg>& legs,
+                         const analysis::TrainRun& facts) {
+    const analysis::LegMargins margins = analysis::leg_margins(legs, &facts);
     nlohmann::json list = nlohmann::json::array();
-    for (const analysis::RunLeg& leg : legs) {
-        list.push_back({{"from", utf8_from_1252(leg.from->name)},
-                        {"to", utf8_from_1252(leg.to->name)},
-                        {"distance_m", leg.to->metres - leg.from->metres},
-                        {"running_time_s", std::round(leg.running_time * 10) / 10},
-                        {"scheduled_s", leg.scheduled ? nlohmann::json(*leg.scheduled) : nullptr},
-                        {"margin_s", leg.margin() ? nlohmann::json(*leg.margin()) : nullptr}});
+    for (std::size_t i = 0; i < legs.size(); ++i) {
+        const analysis::TimedLeg& leg = legs[i];
+        const bool computed = i < facts.leg_seconds.size() && facts.leg_seconds[i].has_value();
+        const double running = computed ? *facts.leg_seconds[i] : 0.0;
+        list.push_back(
+            {{"from",
+              leg.from_clock ? nlohmann::json() : nlohmann::json(utf8_from_1252(leg.from_name))},
+             {"from_clock", leg.from_clock},
+             {"to", utf8_from_1252(leg.to_name)},
+             {"distance_m", leg.to_metres - leg.from_metres},
+             {"running_time_s", computed ? nlohmann::json(std::round(running * 10) / 10) : nullptr},
+             {"scheduled_s", leg.scheduled},
+             {"margin_s", margins.seconds[i] ? nlohmann::json(*margins.seconds[i]) : nullptr}});
     }
+    const double total = facts.stands.empty() ? 0 : facts.stands.back().arrival;
     return {{"train", train.id},
-            {"total_time_s", std::round(run.running_time * 10) / 10},
+            {"total_time_s", std::round(total * 10) / 10},
+            {"margin_against", analysis::margin_basis_word(margins.basis)},
             {"legs", list}};
 }
 
@@ -91,22 +113,23 @@ std::string run_csv(const dynamics::RouteProfile& route, const dynamics::Fastest
 }
 
 int run_run(const RunOptions& o, std::ostream& out, std::ostream& err) {
-    const analysis::ChosenTrain chosen = analysis::choose_train(o.train);
+    analysis::ChosenTrain chosen = analysis::choose_train(o.train);
     if (!chosen.note.empty()) err << "railscen: note: " << terminal_utf8(chosen.note) << '\n';
-    const dynamics::TrainDynamics& train = chosen.train;
+    const dynamics::TrainDynamics train = chosen.train;
 
     const Compiled compiled = compile_inputs(o.inputs, std::nullopt, 1);
     require_clean(compiled, o.inputs, err, "run");
-    const analysis::ScenarioRun run = analysis::fastest_run(*compiled.run, train, o.rule);
-    const std::vector<Station>& stations = run.stops;
-    const dynamics::RouteProfile& route = run.route;
-    const dynamics::FastestRun& fastest = run.fastest;
     if (o.inputs.format == "csv") {
-        out << run_csv(route, fastest, o.step);
-    } else if (o.inputs.format == "json") {
-        out << legs_json(train, analysis::run_legs(stations, fastest), fastest).dump(2) << '\n';
+        const analysis::ScenarioRun run = analysis::fastest_run(*compiled.run, train, o.rule);
+        out << run_csv(run.route, run.fastest, o.step);
+        return kExitOk;
+    }
+    const analysis::TrainRun facts = analysis::train_run(*compiled.run, std::move(chosen), o.rule);
+    const std::vector<analysis::TimedLeg> legs = analysis::timed_legs(*compiled.run, o.rule);
+    if (o.inputs.format == "json") {
+        out << legs_json(train, legs, facts).dump(2) << '\n';
     } else {
-        out << legs_text(train, analysis::run_legs(stations, fastest));
+        out << legs_text(train, legs, facts);
     }
     return kExitOk;
 }

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/commands.h"
+#include "cli/leg_table.h"
 #include "compile/inputs.h"
 #include "model/text_encoding.h"
 #include "model/units_text.h"
@@ -23,22 +24,6 @@ namespace {
 constexpr const char* kBoundWords =
     "the shortest time at the speed limits in force (line speed boards, the train's limits, "
     "slowdowns); a bound that ignores acceleration, braking and stops, which no real run beats";
-
-// Columns counted in characters, not bytes.
-std::size_t width(std::string_view utf8) {
-    std::size_t n = 0;
-    for (const char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    return n;
-}
-
-std::string padded(const std::string& text, std::size_t to) {
-    return text + std::string(to > width(text) ? to - width(text) : 0, ' ');
-}
-
-std::string from_words(const analysis::TimedLeg& leg) {
-    return leg.from_clock ? "(clock " + clock_text(leg.from_time) + ")"
-                          : terminal_text(leg.from_name);
-}
 
 std::string limiting_words(const analysis::TimedLeg& leg) {
     if (!leg.bound) return "the station does not lie beyond the one before";
@@ -63,34 +48,18 @@ std::string optional_clock(std::optional<std::int64_t> seconds) {
     return seconds ? clock_text(*seconds) : "-";
 }
 
-// Rows of cells in columns two blanks apart, the last column as it is.
-std::string table_text(const std::vector<std::vector<std::string>>& rows) {
-    std::vector<std::size_t> widths(rows.front().size(), 0);
-    for (const auto& row : rows) {
-        for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], width(row[c]));
-    }
-    std::string out;
-    for (const auto& row : rows) {
-        std::string line;
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            line += c + 1 < row.size() ? padded(row[c], widths[c] + 2) : row[c];
-        }
-        out += line + "\n";
-    }
-    return out;
-}
-
 std::string count_words(int n) {
     return std::to_string(n) + (n == 1 ? " timed station" : " timed stations");
 }
 
 std::string legs_text(const std::vector<analysis::TimedLeg>& legs,
                       const analysis::TrainRun* train) {
+    const analysis::LegMargins margins = analysis::leg_margins(legs, train);
     std::string out = "Run times between timed stations. Bound: ";
     out += kBoundWords;
     out += ".\n";
     if (train != nullptr) out += "Run: " + run_words(*train) + ".\n";
-    out += "\n";
+    out += margin_words(margins) + "\n\n";
     if (legs.empty()) return out + "No two timed stations follow each other.\n";
     std::vector<std::vector<std::string>> rows = {
         {"From", "To", "Distance", "Bound", "Scheduled", "Margin", "Limited most by"}};
@@ -99,16 +68,16 @@ std::string legs_text(const std::vector<analysis::TimedLeg>& legs,
     int not_kept = 0;
     for (std::size_t i = 0; i < legs.size(); ++i) {
         const analysis::TimedLeg& leg = legs[i];
-        const std::optional<std::int64_t> margin = leg.margin();
-        if (margin && *margin < 0) ++late;
-        rows.push_back({from_words(leg), terminal_text(leg.to_name),
+        const std::optional<std::int64_t> bound_margin = leg.margin();
+        if (bound_margin && *bound_margin < 0) ++late;
+        rows.push_back({leg_from_words(leg), terminal_text(leg.to_name),
                         metres_text(leg.to_metres - leg.from_metres) + " m",
                         leg.bound ? clock_text(analysis::whole_seconds(leg.bound->seconds)) : "-",
-                        clock_text(leg.scheduled), margin ? clock_text(*margin) : "-",
+                        clock_text(leg.scheduled), margin_cell(margins.seconds[i]),
                         limiting_words(leg)});
         if (train != nullptr) {
             const std::optional<std::int64_t> run = run_seconds(train, i);
-            if (run && *run > leg.scheduled) ++not_kept;
+            if (margins.seconds[i] && *margins.seconds[i] < 0) ++not_kept;
             rows.back().insert(rows.back().begin() + 4, optional_clock(run));
         }
     }
@@ -116,7 +85,7 @@ std::string legs_text(const std::vector<analysis::TimedLeg>& legs,
     if (late == 0) {
         out += "Every timed station can be reached in its scheduled time.\n";
     } else {
-        out += count_words(late) + " cannot be reached in the scheduled time (negative margin).\n";
+        out += count_words(late) + " cannot be reached in the scheduled time (a bound above it).\n";
     }
     if (train != nullptr && not_kept > 0) {
         out += count_words(not_kept) + " cannot be kept by the train's fastest run.\n";
@@ -139,7 +108,7 @@ std::string suggested_text(const std::vector<analysis::TimedLeg>& legs,
         const analysis::TimedLeg& leg = legs[i];
         const analysis::SuggestedTime& t = times[i];
         rows.push_back(
-            {from_words(leg), terminal_text(leg.to_name), clock_text(leg.to_time),
+            {leg_from_words(leg), terminal_text(leg.to_name), clock_text(leg.to_time),
              optional_clock(run_seconds(&train, i)), clock_text(t.seconds),
              clock_text(t.time) + (t.from_run ? "" : " (no run: the scheduled leg kept)")});
     }
@@ -149,6 +118,7 @@ std::string suggested_text(const std::vector<analysis::TimedLeg>& legs,
 nlohmann::json legs_json(const std::vector<analysis::TimedLeg>& legs,
                          const analysis::TrainRun* train,
                          const std::vector<analysis::SuggestedTime>* suggested) {
+    const analysis::LegMargins margins = analysis::leg_margins(legs, train);
     nlohmann::json list = nlohmann::json::array();
     for (std::size_t i = 0; i < legs.size(); ++i) {
         const analysis::TimedLeg& leg = legs[i];
@@ -164,7 +134,9 @@ nlohmann::json legs_json(const std::vector<analysis::TimedLeg>& legs,
         j["scheduled_seconds"] = leg.scheduled;
         j["bound_seconds"] = leg.bound ? nlohmann::json(analysis::whole_seconds(leg.bound->seconds))
                                        : nlohmann::json();
-        j["margin_seconds"] = leg.margin() ? nlohmann::json(*leg.margin()) : nlohmann::json();
+        j["bound_margin_seconds"] = leg.margin() ? nlohmann::json(*leg.margin()) : nlohmann::json();
+        j["margin_seconds"] =
+            margins.seconds[i] ? nlohmann::json(*margins.seconds[i]) : nlohmann::json();
         nlohmann::json limiting;
         if (leg.bound && leg.bound->limiting) {
             const analysis::SpeedStretch& s = *leg.bound->limiting;
@@ -185,7 +157,9 @@ nlohmann::json legs_json(const std::vector<analysis::TimedLeg>& legs,
         }
         list.push_back(std::move(j));
     }
-    nlohmann::json doc = {{"bound", kBoundWords}, {"legs", list}};
+    nlohmann::json doc = {{"bound", kBoundWords},
+                          {"margin_against", analysis::margin_basis_word(margins.basis)},
+                          {"legs", list}};
     if (train != nullptr) doc["train"] = train->train;
     return doc;
 }
@@ -199,7 +173,9 @@ struct TimetableOptions {
 };
 
 int run_timetable(const TimetableOptions& o, std::ostream& out, std::ostream& err) {
-    const Compiled compiled = compile_inputs(o.inputs, std::nullopt, 0);
+    // The train's run takes the curves from the plan, as run and check build it.
+    const Compiled compiled =
+        compile_inputs(o.inputs, std::nullopt, o.train.rolling_stock.empty() ? 0 : 1);
     require_clean(compiled, o.inputs, err, "run times");
     const Run& run = *compiled.run;
     const std::vector<analysis::TimedLeg> legs = analysis::timed_legs(run, o.rule);

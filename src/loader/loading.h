@@ -25,6 +25,7 @@ class Loading {
 
     // The unexpected-failure path: delete both texts, record 25 with what failed.
     void fail_unexpectedly(const std::string& reason);
+    void fail_unexpectedly(const LoadFailure& failure);
     // A field the reader could not read: recorded as fail_unexpectedly does, then told at its
     // place (the record's form, a record short of fields on its own line, an empty text).
     void fail_reading(const std::string& reason);
@@ -108,6 +109,7 @@ class Loading {
     std::int64_t speed_cursor_ = 0;
     std::int64_t adhesion_cursor_ = 0;
     std::int32_t current_speed_ = 0;
+    SourceLocation current_speed_at_;  // the speed field of the row in force
     std::int32_t current_adhesion_ = 0;
     std::vector<std::size_t> station_records_;  // the record of each station, in slot order
 };

@@ -83,7 +83,11 @@ bool Loading::train_records() {
 
 std::uint8_t Loading::speed_value() const {
     const std::int64_t value = round_even(current_speed_ / 5.0);
-    if (value < 0 || value > 255) throw LoadFailure("speed limit / 5 does not fit a byte");
+    if (value < 0 || value > 255) {
+        throw LoadFailure("the speed limit " + std::to_string(current_speed_) +
+                              " km/h does not fit the cells' byte (speed / 5, 0 to 1275 km/h)",
+                          current_speed_at_);
+    }
     return static_cast<std::uint8_t>(value);
 }
 
@@ -91,6 +95,7 @@ Loading::Next Loading::speed_row() {
     const std::int32_t p = reader_->read_long();
     const Field at = here();
     const std::int32_t s = reader_->read_long();
+    const Field speed_at = here();
     if (beyond_grid(p, 100)) return refuse(p, at);
     Cells& grid = cells();
     const std::int64_t n = cell_index::profile_break(p);
@@ -102,6 +107,7 @@ Loading::Next Loading::speed_row() {
         } while (speed_cursor_ < n);
     }
     current_speed_ = s;
+    current_speed_at_ = speed_at;
     return Next::kGoOn;
 }
 
@@ -368,6 +374,11 @@ void Loading::fail_unexpectedly(const std::string& reason) {
     d.reason = reason;
 }
 
+void Loading::fail_unexpectedly(const LoadFailure& failure) {
+    fail_unexpectedly(failure.what());
+    if (failure.field()) run_.diagnostics.back().at = *failure.field();
+}
+
 void Loading::fail_reading(const std::string& reason) {
     fail_unexpectedly(reason);
     Diagnostic& d = run_.diagnostics.back();
@@ -420,7 +431,7 @@ void memorizza_dati(Run& run, DescriptionSource& source) {
     } catch (const ReadFailure& e) {
         loading.fail_reading(e.what());
     } catch (const LoadFailure& e) {
-        loading.fail_unexpectedly(e.what());
+        loading.fail_unexpectedly(e);
     }
 }
 

@@ -46,15 +46,15 @@ std::optional<ShownDiagnostic> shown_diagnostic(const CompiledPair& c, SourceFil
                                                 const Diagnostic& d) {
     const PairSide& side = c.pair.side(file);
     std::string message = one_line(d);
-    if (d.severity == Severity::kError) {
+    if (!is_finding(d)) {
         const ErrorCodeInfo* info = find_error_code(d.code);
         if (info != nullptr && !info->remedy.empty()) message += "\n" + std::string(info->remedy);
     }
     const Level level = d.severity == Severity::kError ? Level::kError : Level::kWarning;
-    const int code = d.severity == Severity::kError ? d.code : 0;
+    const int code = is_finding(d) ? 0 : d.code;
 
     // What a stand-in lacks is no fault of the text being edited.
-    if (d.severity == Severity::kWarning && d.at && c.pair.side(d.at->file).stand_in) {
+    if (is_finding(d) && d.at && c.pair.side(d.at->file).stand_in) {
         return std::nullopt;
     }
     ShownDiagnostic shown;

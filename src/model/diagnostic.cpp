@@ -72,7 +72,7 @@ std::string code_heading(std::int32_t code) {
 }
 
 std::string message_text(const Diagnostic& d) {
-    if (d.severity == Severity::kWarning) return terminal_text(d.reason);
+    if (is_finding(d)) return terminal_text(d.reason);
     const ErrorCodeInfo* info = find_error_code(d.code);
     std::string text(info != nullptr ? info->meaning : "unknown code");
     // Only objects a writer places are named.
@@ -88,8 +88,9 @@ std::string message_text(const Diagnostic& d) {
 }
 
 std::string one_line(const Diagnostic& d) {
-    if (d.severity == Severity::kWarning) {
-        std::string text = "warning: " + message_text(d);
+    if (is_finding(d)) {
+        std::string text =
+            (d.severity == Severity::kWarning ? "warning: " : "error: ") + message_text(d);
         if (!d.name.empty()) text += " [" + d.name + "]";
         return text;
     }

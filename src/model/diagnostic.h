@@ -47,6 +47,12 @@ struct Diagnostic {
     friend auto operator<=>(const Diagnostic&, const Diagnostic&) = default;
 };
 
+// A finding of check's (a warning, or an error the compile lets pass), named by its kind, as
+// opposed to an error code the compile raised.
+inline bool is_finding(const Diagnostic& d) {
+    return d.severity == Severity::kWarning || (d.code == 0 && !d.name.empty());
+}
+
 // "error N: MEANING": the one place the words of a code are put together.
 std::string code_heading(std::int32_t code);
 

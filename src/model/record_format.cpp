@@ -38,7 +38,8 @@ constexpr FieldFormat kRepetition[] = {
 constexpr FieldFormat kGradient[] = {
     {"position", "m", "ascending; (position + 100) / 50 within the grid, else code 15",
      "the cells' gradient layer (gradient + 100) from here to the next gradient"},
-    {"gradient", "per mille", "signed, -100 to 155", "the cells' gradient layer"},
+    {"gradient", "per mille", "signed, -100 to 155", "the cells' gradient layer",
+     Storage::kGradient},
 };
 constexpr FieldFormat kCurve[] = {
     {"start", "m", "ascending, not overlapping the curve before",
@@ -48,18 +49,25 @@ constexpr FieldFormat kCurve[] = {
 constexpr FieldFormat kMountain[] = {
     {"start", "m", kGridRule, "the cells' mountain layer from here"},
     {"end", "m", "after the start", "the cells' mountain layer up to here"},
-    {"kind", "", "1 to 10; 11 to 20: kind - 10 with spacer cells", "the mountain layer's value"},
+    {"kind", "", "1 to 10; 11 to 20: kind - 10 with spacer cells", "the mountain layer's value",
+     Storage::kMountainKind},
 };
 constexpr FieldFormat kSpeedBoard[] = {
     {"position", "m", kGridRule, "a speed-board cell (kind 6)"},
-    {"vas", "km/h", "a multiple of 5, up to 1275", "the cell's left speeds, packed"},
-    {"vbs", "km/h", "a multiple of 5, up to 1275", "the cell's left speeds, packed"},
-    {"vcs", "km/h", "a multiple of 5, up to 1275", "the cell's left speeds, packed"},
-    {"strisces", "", "0 to 2 stripes", "the cell's left stripes"},
-    {"vad", "km/h", "empty for a board on the left only", "the cell's right speeds, packed"},
-    {"vbd", "km/h", "empty for a board on the left only", "the cell's right speeds, packed"},
-    {"vcd", "km/h", "empty for a board on the left only", "the cell's right speeds, packed"},
-    {"strisced", "", "0 to 2 stripes", "the cell's right stripes"},
+    {"vas", "km/h", "a multiple of 5, up to 1635", "the cell's left speeds, packed",
+     Storage::kBoardLeft},
+    {"vbs", "km/h", "a multiple of 5, up to 1635", "the cell's left speeds, packed",
+     Storage::kBoardLeft},
+    {"vcs", "km/h", "a multiple of 5, up to 1635", "the cell's left speeds, packed",
+     Storage::kBoardLeft},
+    {"strisces", "", "0 to 2 stripes", "the cell's left stripes", Storage::kDigit},
+    {"vad", "km/h", "a multiple of 5, up to 495; empty for a board on the left only",
+     "the cell's right speeds, packed", Storage::kBoardRight},
+    {"vbd", "km/h", "a multiple of 5, up to 495; empty for a board on the left only",
+     "the cell's right speeds, packed", Storage::kBoardRight},
+    {"vcd", "km/h", "a multiple of 5, up to 495; empty for a board on the left only",
+     "the cell's right speeds, packed", Storage::kBoardRight},
+    {"strisced", "", "0 to 2 stripes", "the cell's right stripes", Storage::kDigit},
 };
 constexpr FieldFormat kSignBoard[] = {
     {"position", "m", kGridRule, "a sign cell (kind 14) naming its slot"},
@@ -73,11 +81,12 @@ constexpr FieldFormat kCars[] = {
 };
 constexpr FieldFormat kSpeedLimit[] = {
     {"position", "m", kGridRule, "the cells' speed-limit layer from here to the next row"},
-    {"speed", "km/h", "0 to 1277 (stored as speed / 5)", "the cells' speed-limit layer"},
+    {"speed", "km/h", "a multiple of 5, 0 to 1275 (stored as speed / 5)",
+     "the cells' speed-limit layer", Storage::kFives},
 };
 constexpr FieldFormat kAdhesion[] = {
     {"position", "m", kGridRule, "the cells' adhesion layer from here to the next row"},
-    {"value", "", "0 to 255", "the cells' adhesion layer"},
+    {"value", "", "0 to 255", "the cells' adhesion layer", Storage::kByte},
 };
 constexpr FieldFormat kClock[] = {
     {"hour", "h", "0 to 23", "scenario slot 86 word3"},
@@ -90,32 +99,34 @@ constexpr FieldFormat kSand[] = {
 constexpr FieldFormat kSignal[] = {
     {"posizione", "m", "at least 325; (position + 100) / 50 within the grid, else code 15",
      "a signal cell and its approach cells"},
-    {"sx", "", "left head type: 1, or 2 (stores tempo)",
-     "the signal cell, packed with dx and rapp"},
-    {"s1", "", "one digit: the left head's first aspect", "the signal cell"},
-    {"s2", "", "one digit: the left head's second aspect", "the signal cell"},
-    {"s3", "", "one digit: the left head's third aspect", "the signal cell"},
-    {"rapp", "", "one digit", "the signal cell, as the tens of the packed type"},
-    {"dx", "", "right head type: 0 (none), 1 or 2", "the signal cell, packed with sx"},
+    {"sx", "", "left head type: 1, or 2 (stores tempo)", "the signal cell, packed with dx and rapp",
+     Storage::kHeadType},
+    {"s1", "", "one digit: the left head's first aspect", "the signal cell", Storage::kDigit},
+    {"s2", "", "one digit: the left head's second aspect", "the signal cell", Storage::kDigit},
+    {"s3", "", "one digit: the left head's third aspect", "the signal cell", Storage::kDigit},
+    {"rapp", "", "one digit", "the signal cell, as the tens of the packed type", Storage::kDigit},
+    {"dx", "", "right head type: 0 (none), 1 or 2", "the signal cell, packed with sx",
+     Storage::kHeadType},
     {"d1", "", "one digit: the right head's first aspect; 0 without a right head",
-     "the signal cell"},
-    {"d2", "", "one digit: the right head's second aspect", "the signal cell"},
-    {"d3", "", "one digit: the right head's third aspect", "the signal cell"},
-    {"tempo", "", "0, or 101 to 255 (1 to 100 are raised to 101)", "the signal cell's time"},
+     "the signal cell", Storage::kDigit},
+    {"d2", "", "one digit: the right head's second aspect", "the signal cell", Storage::kDigit},
+    {"d3", "", "one digit: the right head's third aspect", "the signal cell", Storage::kDigit},
+    {"tempo", "", "0, or 101 to 255 (1 to 100 are raised to 101)", "the signal cell's time",
+     Storage::kSignalTime},
 };
 constexpr FieldFormat kSlowdown[] = {
     {"x", "m", kGridRule, "the slowdown's start cell"},
-    {"v", "km/h", "the slowdown's speed", "the slowdown's cells"},
+    {"v", "km/h", "the slowdown's speed, up to 32767", "the slowdown's cells", Storage::kWord},
     {"l", "m", "its end within the grid, else code 15", "the slowdown's end cell"},
-    {"f_tt", "", "a whole number", "stored in the start and end cells"},
+    {"f_tt", "", "-32768 to 32767", "stored in the start and end cells", Storage::kWord},
     {"f_ta", "", "not 0: four warning marks before it (start past 1500 m)", "marker cells"},
-    {"d_v", "", "not 0: a second value", "the slowdown's cells"},
+    {"d_v", "", "not 0: a second value, up to 32767", "the slowdown's cells", Storage::kWord},
 };
 constexpr FieldFormat kCodeRow[] = {
     {"position", "m", kGridRule,
      "a code cell (kind 12, or 13 without a value); its cell must be free, else code 7"},
-    {"value", "", "above 0: kept (low 16 bits); 0 or less: a point without value",
-     "the cell's value"},
+    {"value", "", "above 0: kept, up to 32767; 0 or less: a point without value",
+     "the cell's value", Storage::kPositiveWord},
 };
 constexpr FieldFormat kStation[] = {
     {"position", "m", "a multiple of 50 (code 8); (position + 800) / 50 within the grid",
@@ -173,7 +184,9 @@ constexpr RecordFormat kRecords[] = {
     {"montagna", "\"montagna\", any case", "mountain", SourceFile::kLine, RecordKind::kMountain,
      "a mountain or tunnel stretch", kMountain},
     {"indicatori_vmax", "\"indicatori_v\", any case", "speed board", SourceFile::kLine,
-     RecordKind::kSpeedBoard, "a maximum-speed board: three speeds and stripes for each side",
+     RecordKind::kSpeedBoard,
+     "a maximum-speed board: three speeds and stripes for each side; the train runs on the left "
+     "track and reads the left side's",
      kSpeedBoard},
     {"cartello_indicatore", "\"cartello\" and \"indicat\", any case", "sign board",
      SourceFile::kLine, RecordKind::kSignBoard, "a sign board with free text", kSignBoard},

@@ -8,6 +8,7 @@
 
 #include "model/diagnostic.h"
 #include "model/source_record.h"
+#include "model/stored_value.h"
 
 namespace railscen {
 
@@ -15,9 +16,10 @@ namespace railscen {
 // it becomes in the compiled files.
 struct FieldFormat {
     std::string_view name;
-    std::string_view unit;     // "m", "km/h", "per mille", ""
-    std::string_view range;    // the values the loader and the encoders take
-    std::string_view becomes;  // where it lands in the scenario, cell or plan file
+    std::string_view unit;               // "m", "km/h", "per mille", ""
+    std::string_view range;              // the values the loader and the encoders take
+    std::string_view becomes;            // where it lands in the scenario, cell or plan file
+    Storage storage = Storage::kAsRead;  // how the compiled files keep a number
 };
 
 // One record of the two texts: its keyword as written, what the reader looks for, and its

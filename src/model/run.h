@@ -18,9 +18,17 @@ namespace railscen {
 
 // A failure the loader does not expect from well-formed descriptions (a value that does not
 // fit its field, a record the grid cannot hold). Loading turns it into code 25.
+// A failure of a value written earlier (a speed limit applied when the next row is read) names
+// the field it came from.
 class LoadFailure : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+    LoadFailure(const std::string& reason, SourceLocation field)
+        : std::runtime_error(reason), field_(field) {}
+    const std::optional<SourceLocation>& field() const { return field_; }
+
+  private:
+    std::optional<SourceLocation> field_;
 };
 
 // Everything one compile owns, passed explicitly to every procedure.

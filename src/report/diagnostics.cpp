@@ -52,7 +52,7 @@ nlohmann::json diagnostic_records(const Run& run, const CompileInputs& inputs,
         nlohmann::json j = located(d.at, names);
         const bool error = d.severity == Severity::kError;
         j["severity"] = error ? "error" : "warning";
-        j["code"] = error ? nlohmann::json(d.code) : nullptr;
+        j["code"] = is_finding(d) ? nlohmann::json(nullptr) : nlohmann::json(d.code);
         j["name"] = d.name.empty() ? nlohmann::json(nullptr) : nlohmann::json(d.name);
         j["message"] = message_text(d);
         j["metres"] = d.position ? nlohmann::json(*d.position) : nullptr;

@@ -107,9 +107,11 @@ nlohmann::json rule(const nlohmann::json& record, const std::string& id) {
     } else {
         r["defaultConfiguration"] = {{"level", "warning"}};
         if (const analysis::WarningKind* kind = analysis::find_warning_kind(id)) {
+            const bool error = kind->severity == Severity::kError;
+            if (error) r["defaultConfiguration"] = {{"level", "error"}};
             summary = kind->summary;
             description = kind->description;
-            anchor = "warning-" + id;
+            anchor = (error ? "error-" : "warning-") + id;
         } else {
             summary = "a warning of an unknown kind";
             description = "A warning of a kind this version of railscen has no words for.";

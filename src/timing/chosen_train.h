@@ -23,4 +23,7 @@ struct ChosenTrain {
 };
 ChosenTrain choose_train(const TrainChoice& choice);
 
+// The run of a train already chosen, as train_run of its choice.
+TrainRun train_run(const Run& run, ChosenTrain chosen, LimitRule rule = {});
+
 }  // namespace railscen::analysis

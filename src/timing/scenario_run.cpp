@@ -7,7 +7,6 @@
 
 #include "analysis/grid_view.h"
 #include "analysis/scene.h"
-#include "timing/clock_rule.h"
 #include "timing/train_run.h"
 
 namespace railscen::analysis {
@@ -92,24 +91,6 @@ ScenarioRun fastest_run(const Run& run, const dynamics::TrainDynamics& train, Li
 
 ScenarioRun fastest_run(const Scene& scene, const dynamics::TrainDynamics& train, LimitRule rule) {
     return fastest_over(scene, run_stations(scene), train, rule);
-}
-
-std::vector<RunLeg> run_legs(const std::vector<Station>& stations,
-                             const dynamics::FastestRun& run) {
-    std::vector<RunLeg> out;
-    double left = 0;  // the departure from the leg's first station
-    for (std::size_t i = 1; i < stations.size(); ++i) {
-        const dynamics::StopTime& arrival = run.stops[i - 1];
-        RunLeg leg{&stations[i - 1], &stations[i], arrival.arrival - left, std::nullopt};
-        // Past midnight by the timetable's one rule; a time before the one it follows is no
-        // schedule to keep (check names it).
-        if (leg.from->timed() && leg.to->timed()) {
-            leg.scheduled = leg_seconds(leg.from->time_seconds, leg.to->time_seconds);
-        }
-        out.push_back(leg);
-        left = arrival.departure;
-    }
-    return out;
 }
 
 }  // namespace railscen::analysis

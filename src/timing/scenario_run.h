@@ -41,20 +41,4 @@ ScenarioRun fastest_run(const Run& run, const dynamics::TrainDynamics& train, Li
 ScenarioRun fastest_run(const Scene& scene, const dynamics::TrainDynamics& train,
                         LimitRule rule = {});
 
-// One leg of the run, from a stand at one stop to the stand at the next.
-struct RunLeg {
-    const Station* from;
-    const Station* to;
-    double running_time;  // s, from the stand at `from` to the stand at `to`
-    std::optional<std::int64_t> scheduled;
-
-    std::int64_t running_seconds() const { return analysis::whole_seconds(running_time); }
-    std::optional<std::int64_t> margin() const {
-        if (!scheduled) return std::nullopt;
-        return *scheduled - running_seconds();
-    }
-};
-
-std::vector<RunLeg> run_legs(const std::vector<Station>& stations, const dynamics::FastestRun& run);
-
 }  // namespace railscen::analysis

@@ -23,15 +23,16 @@ enum LimitSource : unsigned {
 std::string limit_source_words(unsigned sources);
 
 // A speed board gives three speeds for each of the line's two tracks: one per rank of train
-// (A, B, C). kAnyRank takes the highest of the three and kEitherSide the higher of the two
-// sides, so that the limit is never below what any train on either track may run there; a
-// side that has met no board limits nothing.
+// (A, B, C). kAnyRank takes the highest of the three, so that the limit is never below what a
+// train of any rank may run there; kEitherSide the higher of the two sides. A side that has
+// met no board limits nothing.
 enum class Rank { kA, kB, kC, kAnyRank };
 enum class Side { kLeft, kRight, kEitherSide };
 
+// The train runs on the left track, and reads the boards' left side, as the simulator does.
 struct LimitRule {
     Rank rank = Rank::kAnyRank;
-    Side side = Side::kEitherSide;
+    Side side = Side::kLeft;
 };
 
 // A stretch of line, from `from` up to (not including) `to` metres, over which the lowest

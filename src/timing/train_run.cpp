@@ -62,8 +62,7 @@ struct Computed {
 };
 
 template <typename Source>
-Computed run_over(const Source& source, const TrainChoice& choice, LimitRule rule) {
-    ChosenTrain chosen = choose_train(choice);
+Computed run_over(const Source& source, ChosenTrain chosen, LimitRule rule) {
     const dynamics::TrainDynamics& train = chosen.train;
     Computed out;
     out.facts.note = std::move(chosen.note);
@@ -128,9 +127,13 @@ bool has_train_dynamics() {
 }
 
 TrainRun train_run(const Run& run, const TrainChoice& choice, LimitRule rule) {
+    return train_run(run, choose_train(choice), rule);
+}
+
+TrainRun train_run(const Run& run, ChosenTrain chosen, LimitRule rule) {
     if (!run.cells)
         throw TrainRunError(FailureKind::kScenario, "the scenario has no grid to run over");
-    Computed c = run_over(run, choice, rule);
+    Computed c = run_over(run, std::move(chosen), rule);
     for (const TimedLeg& leg : timed_legs(run, rule)) {
         const std::optional<double> from = leaving(c.stations, c.fastest, leg.from_metres);
         const std::optional<double> to = leaving(c.stations, c.fastest, leg.to_metres);
@@ -143,7 +146,7 @@ TrainRun train_run(const Run& run, const TrainChoice& choice, LimitRule rule) {
 TrainRun train_run(const Scene& scene, const TrainChoice& choice, LimitRule rule) {
     if (scene.cells.empty())
         throw TrainRunError(FailureKind::kScenario, "the scenario has no grid to run over");
-    return run_over(scene, choice, rule).facts;
+    return run_over(scene, choose_train(choice), rule).facts;
 }
 
 }  // namespace railscen::analysis

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,23 @@ bool has_train_dynamics();
 TrainRun train_run(const Run& run, const TrainChoice& choice, LimitRule rule = {});
 // A scene from description texts; one from compiled files has no stations to run between.
 TrainRun train_run(const Scene& scene, const TrainChoice& choice, LimitRule rule = {});
+
+// What the margins of a timetable are measured against: a train's run where one is given, the
+// bound of the speed limits otherwise.
+enum class MarginBasis { kBound, kRun };
+
+// The margin of every leg, the one that timetable, run and check print: the scheduled time
+// less the train's run over the leg in whole seconds (kRun, when train is given), or less the
+// bound (kBound); none where that time is not known. A negative margin is a leg that cannot
+// be kept.
+struct LegMargins {
+    MarginBasis basis = MarginBasis::kBound;
+    std::vector<std::optional<std::int64_t>> seconds;  // beside each leg
+};
+LegMargins leg_margins(const std::vector<TimedLeg>& legs, const TrainRun* train);
+
+// "the run" or "the bound", for a table's heading and JSON.
+std::string_view margin_basis_word(MarginBasis basis);
 
 // The running-time supplement --suggest adds by default, percent of the running time.
 inline constexpr double kDefaultRecoveryMargin = 5;

@@ -5,19 +5,50 @@
 #include <string>
 #include <string_view>
 
+#include "model/diagnostic.h"
+
 namespace railscen::analysis {
 
-// One kind of warning: the name shown in brackets after its message (and the SARIF log's rule
+// One kind of finding: the name shown in brackets after its message (and the SARIF log's rule
 // id), what it flags in one line, and in a sentence or two why that matters and what to do.
+// Most are warnings; an error kind is a scenario the compile accepts but the simulator would
+// read otherwise than written: the files are written as ever, and the exit status says error.
 struct WarningKind {
     std::string_view name;
     std::string_view summary;
     std::string_view description;
+    Severity severity = Severity::kWarning;
 };
 
-// Every kind of warning the tool gives: the messages name their kind from here, and the SARIF
+// Every kind of finding the tool gives: the messages name their kind from here, and the SARIF
 // rules and docs/format.md take their words from here.
 inline constexpr std::array kWarningKinds = {
+    WarningKind{"value", "a value the compiled files keep as another value",
+                "The simulator's files keep each number in a fixed form: a byte, sixteen bits, a "
+                "speed in fives, one digit packed beside another. A value outside that form is "
+                "written as another value (wrapped, rounded or spilt into the field beside it), "
+                "and the simulator uses that one. The files are written as ever and the exit "
+                "status says error. Give a value the form holds; railscen explain RECORD gives "
+                "each field's range.",
+                Severity::kError},
+    WarningKind{"shared-cell", "an object in the cell a station's stop takes, which is lost",
+                "A station's stop is written over whatever stands in its cell (the 50 m before the "
+                "zone's end), so the speed board, sign, signal or code drop point there is lost "
+                "and the simulator never shows it. Move the object to another cell.",
+                Severity::kError},
+    WarningKind{"steep", "a gradient steeper than adhesion railways are built",
+                "Lines worked by adhesion climb 40 per mille at most, a few mountain lines and "
+                "tramways up to about 60; a steeper gradient is most often a slip (\"160\" for "
+                "\"16\") and makes every run on it crawl. Correct the gradient."},
+    WarningKind{"passing-stop", "a station given a stand but a passing category",
+                "A station of category 25 or above writes no stop: the train passes it in the "
+                "simulator, and railscen's run does the same, so the stand written in its "
+                "thirteenth field is never made. Give a category below 25 for a stop, or a stand "
+                "of 0 for a station passed."},
+    WarningKind{"one-sided", "a speed board with speeds for the right side only",
+                "The train runs on the left track and the simulator reads a board's left-side "
+                "speeds; a board whose left speeds are empty or 0 limits nothing for it. Give "
+                "the speeds on the left side (the first three), or remove the board."},
     WarningKind{"spelling", "a keyword field that matches no keyword but lies close to one",
                 "The compile reads no record from a line whose keyword it does not know, so the "
                 "object meant there is missing from the scenario without an error. Write the "
@@ -82,7 +113,8 @@ inline constexpr std::array kWarningKinds = {
                 "second past 59",
                 "The compile stores the numbers as they are, so the clock or the station runs at "
                 "some other time than the one written. Give hours 0 to 23 and minutes and "
-                "seconds 0 to 59."},
+                "seconds 0 to 59.",
+                Severity::kError},
     WarningKind{"continued", "a record that takes a field from a line below its keyword's",
                 "Records are written one a line, so a field read from a later line is most often "
                 "one missing from the record's own line, taken from the line below. Add the "

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "compile/record_fields.h"
 #include "model/cell_index.h"
 #include "warnings/warnings.h"
@@ -36,11 +38,12 @@ std::vector<Diagnostic> stretch_warnings(const Run& run) {
 
 std::vector<Diagnostic> check_warnings(const Run& run) {
     std::vector<Diagnostic> found = spelling_warnings(run);
-    for (auto more : {stretch_warnings(run), timetable_warnings(run), clock_warnings(run),
-                      order_warnings(run), extra_field_warnings(run), continuation_warnings(run),
-                      text_warnings(run), train_text_warnings(run), mountain_end_warnings(run),
-                      curve_overlap_warnings(run), speed_ceiling_warnings(run),
-                      run_out_warnings(run), cut_off_warnings(run), clock_field_warnings(run)}) {
+    for (auto more :
+         {stretch_warnings(run), timetable_warnings(run), clock_warnings(run), order_warnings(run),
+          extra_field_warnings(run), continuation_warnings(run), text_warnings(run),
+          train_text_warnings(run), mountain_end_warnings(run), curve_overlap_warnings(run),
+          speed_ceiling_warnings(run), run_out_warnings(run), cut_off_warnings(run),
+          clock_field_warnings(run), stored_value_errors(run), simulator_reading_warnings(run)}) {
         found.insert(found.end(), more.begin(), more.end());
     }
     return found;
@@ -51,7 +54,15 @@ std::vector<Diagnostic> check_warnings(const Run& run) {
 namespace railscen::analysis {
 
 std::vector<Diagnostic> wanted_warnings(const Run& run, bool no_warnings) {
-    return no_warnings ? std::vector<Diagnostic>{} : check_warnings(run);
+    std::vector<Diagnostic> found = check_warnings(run);
+    if (no_warnings)
+        std::erase_if(found, [](const Diagnostic& d) { return d.severity == Severity::kWarning; });
+    return found;
+}
+
+bool has_error(const std::vector<Diagnostic>& findings) {
+    return std::any_of(findings.begin(), findings.end(),
+                       [](const Diagnostic& d) { return d.severity == Severity::kError; });
 }
 
 }  // namespace railscen::analysis

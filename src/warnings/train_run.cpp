@@ -13,13 +13,14 @@ namespace railscen::analysis {
 std::vector<Diagnostic> train_run_warnings(const std::vector<TimedLeg>& legs,
                                            const TrainRun& train) {
     std::vector<Diagnostic> warnings;
-    for (std::size_t i = 0; i < legs.size() && i < train.leg_seconds.size(); ++i) {
+    const LegMargins margins = leg_margins(legs, &train);
+    for (std::size_t i = 0; i < legs.size(); ++i) {
         const TimedLeg& leg = legs[i];
-        if (!train.leg_seconds[i]) continue;
+        const std::optional<std::int64_t> margin = margins.seconds[i];
+        if (!margin || *margin >= 0) continue;
         const std::optional<std::int64_t> bound_margin = leg.margin();
         if (bound_margin && *bound_margin < 0) continue;
-        const std::int64_t needs = whole_seconds(*train.leg_seconds[i]);
-        if (needs <= leg.scheduled) continue;
+        const std::int64_t needs = leg.scheduled - *margin;
         const std::string after = leg.from_clock
                                       ? "after the clock starts at " + clock_text(leg.from_time)
                                       : "after \"" + leg.from_name + "\"";

@@ -15,8 +15,20 @@ namespace railscen::analysis {
 // the loader read (run.records); a run that read no records gives none.
 std::vector<Diagnostic> check_warnings(const Run& run);
 
-// The warnings the options ask for: none under -w.
+// The findings the options ask for: under -w only the errors.
 std::vector<Diagnostic> wanted_warnings(const Run& run, bool no_warnings);
+
+// Whether any of the findings is an error.
+bool has_error(const std::vector<Diagnostic>& findings);
+
+// Numbers the compiled files keep as other values ("value"), and gradients steeper than
+// railways are built ("steep").
+std::vector<Diagnostic> stored_value_errors(const Run& run);
+
+// Objects lost under a station's stop ("shared-cell"), stands at stations the train passes
+// ("passing-stop"), and boards whose left side, the one the train reads, is empty
+// ("one-sided").
+std::vector<Diagnostic> simulator_reading_warnings(const Run& run);
 
 // Timed stations (slot time non-zero) that the timetable reaches sooner than the speed limits
 // allow, from the station timed before or from the clock's start: the bound of timed_legs.
@@ -85,10 +97,11 @@ std::vector<Diagnostic> cut_off_warnings(const Run& run);
 // Whether a list holds a "cut-off" warning: outputs are not replaced by such a compile.
 bool has_cut_off_warning(const std::vector<Diagnostic>& warnings);
 
-// A warning of the named kind (one of kWarningKinds) at a field.
+// A finding of the named kind (one of kWarningKinds) at a field, a warning or an error as the
+// kind is.
 inline Diagnostic warning(WarningName name, const SourceLocation& at, std::string message) {
     Diagnostic d;
-    d.severity = Severity::kWarning;
+    d.severity = name.kind().severity;
     d.at = at;
     d.reason = std::move(message);
     d.name = std::string(name.kind().name);
