@@ -54,7 +54,8 @@ TEST(ClockRule, ALegRunsForwardPastMidnightOrIsFlagged) {
 }
 
 // check and timetable take one leg by the same rule: past midnight it is a leg of both, before
-// the clock it is a warning of check and a leg of neither.
+// the clock it is a warning of check and a leg of neither, and neither times a leg from or to
+// a time that is none.
 TEST(ClockRule, CheckAndTimetableAgreeOnEveryLegFromTheClock) {
     const std::string line =
         "[generale]\r\nlunghezza percorso,    5000\r\n[curve]\r\npendenza,  500,  4\r\n[fine]\r\n";
@@ -75,6 +76,9 @@ TEST(ClockRule, CheckAndTimetableAgreeOnEveryLegFromTheClock) {
         {"past midnight", "23 50 0", "0,  0,  1", true, false},
         {"same day", "8 0 0", "8,  30,  0", true, false},
         {"before the clock", "8 0 0", "7,  50,  0", false, true},
+        // A time that is no time of day begins or ends no leg (check names it as an error).
+        {"a station at no time of day", "8 0 0", "99,  99,  99", false, false},
+        {"a clock at no time of day", "25 0 0", "8,  30,  0", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

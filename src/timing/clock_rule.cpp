@@ -1,5 +1,7 @@
 #include "timing/clock_rule.h"
 
+#include "model/record_format.h"
+
 namespace railscen::analysis {
 
 std::string clock_fields_problem(std::int64_t hour, std::int64_t minute, std::int64_t second) {
@@ -14,6 +16,22 @@ std::string clock_fields_problem(std::int64_t hour, std::int64_t minute, std::in
     name("minute", minute, 59);
     name("second", second, 59);
     return out;
+}
+
+std::optional<WrittenTimeProblem> written_time_problem(const SourceRecord& r) {
+    const bool clock = r.is(RecordKind::kClock);
+    if (!clock && !r.is(RecordKind::kStation)) return std::nullopt;
+    const std::size_t first =
+        clock ? field_index(RecordKind::kClock, "hour") : field_index(RecordKind::kStation, "hour");
+    if (r.fields.size() < first + 3) return std::nullopt;
+    const RecordField& h = r.fields[first];
+    const RecordField& m = r.fields[first + 1];
+    const RecordField& s = r.fields[first + 2];
+    if (!h.number || !m.number || !s.number) return std::nullopt;
+    // A station with no time (all three 0) is untimed, and fits the rule anyway.
+    std::string problem = clock_fields_problem(*h.number, *m.number, *s.number);
+    if (problem.empty()) return std::nullopt;
+    return WrittenTimeProblem{first, std::move(problem)};
 }
 
 std::int64_t time_after(std::int64_t from, std::int64_t seconds) {

@@ -58,6 +58,17 @@ std::int64_t whole_seconds(double seconds) {
     return static_cast<std::int64_t>(std::ceil(seconds - 1e-6));
 }
 
+namespace {
+
+// A time written as no time of day (99:99:99) begins and ends no leg: check names it as an
+// error, and a leg to it would show a wrapped time.
+bool written_as_time_of_day(const Run& run, const std::optional<RecordSource>& source) {
+    return !source || source->record >= run.records.size() ||
+           !written_time_problem(run.records[source->record]);
+}
+
+}  // namespace
+
 std::vector<TimedLeg> timed_legs(const Run& run, LimitRule rule) {
     std::vector<TimedLeg> legs;
     if (!run.cells) return legs;
@@ -66,7 +77,7 @@ std::vector<TimedLeg> timed_legs(const Run& run, LimitRule rule) {
     const Train train = scenario_of(run).train;
     const Station* previous = nullptr;
     for (const Station& station : train.stations) {
-        if (!station.timed()) continue;
+        if (!station.timed() || !written_as_time_of_day(run, station.source)) continue;
         TimedLeg leg;
         leg.to_name = station.name;
         leg.to_time = station.time_seconds;
@@ -76,7 +87,7 @@ std::vector<TimedLeg> timed_legs(const Run& run, LimitRule rule) {
             leg.from_name = previous->name;
             leg.from_time = previous->time_seconds;
             leg.from_metres = previous->metres;
-        } else if (train.clock.source) {
+        } else if (train.clock.source && written_as_time_of_day(run, train.clock.source)) {
             leg.from_clock = true;
             leg.from_time = train.clock.start_seconds;
             leg.from_metres = train.stations.front().metres;
