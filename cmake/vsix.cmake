@@ -1,6 +1,6 @@
 # The VS Code extension packed as build/packages/railscen-descriptions-VERSION.vsix with
 # @vscode/vsce as locked in packaging/vsce, with its dependency (vscode-languageclient, as
-# locked in editors/package-lock.json) inside. Both are installed by scripts/install-deps; the
+# locked in editors/package-lock.json) and the MIT licence (LICENSE) inside. Both are installed by scripts/install-deps; the
 # extension is packed with the tests, which check it.
 # RAILSCEN_VSIX: AUTO packs it when the npm packages are in place and otherwise says how to get
 # them; ON (the dev preset) always packs it, and the build fails, saying what to run, while they
@@ -29,11 +29,11 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${stage} ${CMAKE_BINARY_DIR}/packages
   COMMAND ${CMAKE_COMMAND} -E copy ${RAILSCEN_EDITOR_FILES} ${RAILSCEN_EDITORS_DIR}/package.json
-          ${stage}
+          ${PROJECT_SOURCE_DIR}/LICENSE ${stage}
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${modules} ${stage}/node_modules
-  COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${NODE_EXECUTABLE} ${vsce} package --skip-license --allow-missing-repository
+  COMMAND ${CMAKE_COMMAND} -E chdir ${stage} ${NODE_EXECUTABLE} ${vsce} package --allow-missing-repository
           --out ${RAILSCEN_VSIX}
-  DEPENDS ${RAILSCEN_EDITOR_FILES} ${RAILSCEN_EDITORS_DIR}/package.json
+  DEPENDS ${RAILSCEN_EDITOR_FILES} ${RAILSCEN_EDITORS_DIR}/package.json ${PROJECT_SOURCE_DIR}/LICENSE
           ${PROJECT_SOURCE_DIR}/editors/package-lock.json
           ${PROJECT_SOURCE_DIR}/packaging/vsce/package-lock.json
   COMMENT "Packing the VS Code extension"
