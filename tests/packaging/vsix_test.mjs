@@ -1,6 +1,7 @@
 // node vsix_test.mjs VSIX VERSION RAILSCEN
 // Unpacks the VS Code extension as VS Code would (a .vsix is a zip) and checks what it holds:
-// the manifest's name and version (the project's), the two languages with their grammars and
+// the manifest's name and version (the project's), its MIT licence with the LICENSE file beside
+// it (named in the package's own manifest, where the marketplace shows it), the two languages with their grammars and
 // the railscen.path setting; vscode-languageclient bundled with it. Then runs the extension's
 // activate() with a stand-in for the editor's API and client, once with railscen found on the
 // PATH and once through railscen.path, starts the server command it hands to the client and
@@ -22,6 +23,12 @@ const manifest = JSON.parse(readFileSync(join(ext, 'package.json'), 'utf8'));
 assert.equal(manifest.name, 'railscen-descriptions');
 assert.equal(manifest.version, version, 'the extension carries the project version');
 assert.equal(manifest.main, './extension.js');
+assert.equal(manifest.license, 'MIT');
+assert.equal(readFileSync(join(ext, 'LICENSE.txt'), 'utf8'),
+             readFileSync(new URL('../../LICENSE', import.meta.url), 'utf8'),
+             'the .vsix carries the LICENSE file');
+assert.match(readFileSync(join(work, 'extension.vsixmanifest'), 'utf8'),
+             /<License>extension\/LICENSE\.txt<\/License>/);
 const languages = Object.fromEntries(manifest.contributes.languages.map((l) => [l.id, l]));
 assert.deepEqual(languages['railscen-line'].filenamePatterns, ['*_linea.txt']);
 assert.deepEqual(languages['railscen-train'].filenamePatterns, ['*-.txt']);
