@@ -45,6 +45,19 @@ std::string padded_stock() {
     return stock;
 }
 
+// Vehicles as a flat list of numbers, or a list nested deep: within 1 MiB, each costs the
+// reader's nodes far more memory and time than its text.
+std::string flat_list() {
+    std::string list = "[1";
+    for (int i = 0; i < 300'000; ++i) list += ",1";
+    return testing::hand_worked_stock() + "  - " + list + "]\n";
+}
+
+std::string deep_list() {
+    return testing::hand_worked_stock() + "  - " + std::string(100'000, '[') +
+           std::string(100'000, ']') + "\n";
+}
+
 std::string million_pairs() {
     std::string pairs = "    tractive_effort: [";
     for (int i = 0; i < 1'000'000; ++i) pairs += "[" + std::to_string(i % 600) + ", 100000], ";
@@ -108,8 +121,21 @@ TEST_F(HostileStock, IsRefusedNamingWhereOrAnsweredAndFast) {
          "run",
          {},
          2,
-         "railscen: stock.yaml:1: `schema`: the file expands to more than 1000000 YAML nodes, "
-         "its aliases followed, the most the reader takes\n"},
+         "railscen: stock.yaml: more than 200000 YAML nodes, its aliases followed: the most a "
+         "rolling-stock file may hold\n"},
+        {"a flat list of 300,000 numbers",
+         flat_list,
+         "run",
+         {},
+         2,
+         "railscen: stock.yaml: more than 200000 YAML nodes, its aliases followed: the most a "
+         "rolling-stock file may hold\n"},
+        {"a list nested 100,000 deep",
+         deep_list,
+         "run",
+         {},
+         2,
+         "railscen: stock.yaml:15: lists and mappings nested deeper than 64\n"},
         {"more than 1 MiB of keys passed over",
          padded_stock,
          "run",

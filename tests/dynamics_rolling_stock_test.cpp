@@ -101,7 +101,7 @@ TEST(RollingStock, AFileThatBreaksTheFormatIsRefusedNamingTheFieldAndLine) {
          "stock.yaml:16: `tractive_effort`: [60, 250000] follows [100, 150000]: list the pairs "
          "by rising speed"},
         {file("\tmass_traction: 80\n"),
-         "stock.yaml:13: `indentation`: a tab; YAML indents with blanks"},
+         "stock.yaml:13: a tab in the indentation; YAML indents with blanks"},
         {file("    power_type: nuclear\n"),
          "stock.yaml:13: `power_type`: must be one of \"diesel\", \"electric\", \"steam\""},
         {file("    tractive_effort: [[0, 300000], [100, 150000]]\n"),

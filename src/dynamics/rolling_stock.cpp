@@ -205,24 +205,32 @@ TrainFormation read_train(const Reader& r, const YAML::Node& node,
     return t;
 }
 
+// The deepest a file's brackets and braces may nest: a rolling-stock file needs three.
+constexpr int kMaxNesting = 64;
+
 YAML::Node load(const Reader& r, std::string_view text) {
     if (const std::optional<int> line = tab_indented_line(text)) {
-        r.fail_at(*line, "indentation", "a tab; YAML indents with blanks");
+        throw RollingStockError(std::string(r.file) + ":" + std::to_string(*line) +
+                                ": a tab in the indentation; YAML indents with blanks");
     }
-    YAML::Node root;
+    if (const std::optional<int> line = nested_beyond(text, kMaxNesting)) {
+        throw RollingStockError(std::string(r.file) + ":" + std::to_string(*line) +
+                                ": lists and mappings nested deeper than " +
+                                std::to_string(kMaxNesting));
+    }
     try {
-        root = YAML::Load(std::string(text));
+        // Counted before a node is built: the nodes cost far more than the text.
+        if (expands_beyond(text, kMaxRollingStockNodes)) {
+            throw RollingStockError(
+                std::string(r.file) + ": more than " +
+                stock_number(static_cast<double>(kMaxRollingStockNodes)) +
+                " YAML nodes, its aliases followed: the most a rolling-stock file may hold");
+        }
+        return YAML::Load(std::string(text));
     } catch (const YAML::ParserException& e) {
         throw RollingStockError(std::string(r.file) + ":" + std::to_string(e.mark.line + 1) +
                                 ": not YAML: " + e.msg);
     }
-    if (expands_beyond(root, kMaxRollingStockNodes)) {
-        r.fail(root, "schema",
-               "the file expands to more than " +
-                   stock_number(static_cast<double>(kMaxRollingStockNodes)) +
-                   " YAML nodes, its aliases followed, the most the reader takes");
-    }
-    return root;
 }
 
 }  // namespace

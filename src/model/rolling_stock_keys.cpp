@@ -244,9 +244,11 @@ std::string rolling_stock_markdown() {
         "place, a value outside its range (named with the unit mistake that likely made it), "
         "tractive-effort pairs out of the order of their speeds and a tab in the indentation are "
         "refused at their line. A file holds at most " +
-        std::to_string(kMaxRollingStockBytes >> 20) + " MiB and expands to at most " +
+        std::to_string(kMaxRollingStockBytes >> 20) + " MiB and " +
         stock_number(static_cast<double>(kMaxRollingStockNodes)) +
-        " YAML nodes, its aliases followed.\n\n"
+        " YAML nodes, its aliases followed; a tractive-effort table at most " +
+        std::to_string(kMaxTractiveEffortPairs) +
+        " pairs.\n\n"
         "| Key | Of | Value | Range | Meaning |\n"
         "|---|---|---|---|---|\n";
     for (const StockKey& k : kKeys) {

@@ -55,10 +55,10 @@ struct StockKey {
 
 // The most a rolling-stock file may hold, far above a fleet's description, far below what would
 // cost the reader memory; the most nodes its YAML may expand to, aliases followed (a few
-// thousand aliases can otherwise stand for billions of nodes); the longest tractive-effort
-// table it reads.
+// aliases can otherwise stand for billions of nodes, and a node costs the reader some hundred
+// bytes): a fleet of 200 vehicles with tables of 300 pairs; the longest tractive-effort table.
 inline constexpr std::uintmax_t kMaxRollingStockBytes = std::uintmax_t{1} << 20;
-inline constexpr std::size_t kMaxRollingStockNodes = 1'000'000;
+inline constexpr std::size_t kMaxRollingStockNodes = 200'000;
 inline constexpr std::size_t kMaxTractiveEffortPairs = 1000;
 inline constexpr double kMaxStockSpeedKmh = 600;  // the fastest speed a curve may give
 
