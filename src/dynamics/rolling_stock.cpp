@@ -19,12 +19,8 @@ struct Reader {
 
     [[noreturn]] void fail(const YAML::Node& at, std::string_view field,
                            std::string_view what) const {
-        fail_at(at.Mark().line + 1, field, what);
-    }
-
-    [[noreturn]] void fail_at(int line, std::string_view field, std::string_view what) const {
-        throw RollingStockError(std::string(file) + ":" + std::to_string(line) + ": `" +
-                                std::string(field) + "`: " + std::string(what));
+        throw RollingStockError(std::string(file) + ":" + std::to_string(at.Mark().line + 1) +
+                                ": `" + std::string(field) + "`: " + std::string(what));
     }
 
     YAML::Node required(const YAML::Node& map, const char* field) const {
