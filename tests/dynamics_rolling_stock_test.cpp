@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "dynamics/rolling_stock.h"
 #include "dynamics/train_dynamics.h"
+#include "model/rolling_stock_keys.h"
 
 namespace railscen::dynamics {
 namespace {
@@ -142,6 +144,33 @@ TEST(RollingStock, AFileThatBreaksTheFormatIsRefusedNamingTheFieldAndLine) {
         {kHeader + "vehicles: [\n", "stock.yaml:4: not YAML: end of sequence flow not found"},
     };
     for (const auto& c : cases) EXPECT_EQ(message_of(c.text), c.message) << c.text;
+}
+
+// Every number of a vehicle in the key table is read at both ends of its range and refused just
+// beyond them, at its line. The fixture gives length and mass, and a mass of 84 t, which
+// mass_traction may not exceed.
+TEST(RollingStock, EveryRangeOfTheKeyTableHoldsAtItsEnds) {
+    for (const StockKey& key : stock_keys()) {
+        if (key.place != StockPlace::kVehicle || key.value != StockValue::kNumber) continue;
+        if (key.name == "length" || key.name == "mass") continue;
+        SCOPED_TRACE(std::string(key.name));
+        const auto with = [&](double value) {
+            return file("    " + std::string(key.name) + ": " + stock_number(value) + "\n");
+        };
+        const double high = key.name == "mass_traction" ? 84 : key.high;
+        EXPECT_EQ(message_of(with(key.low)), "(accepted)");
+        EXPECT_EQ(message_of(with(high)), "(accepted)");
+        const double below = key.low - std::max(0.01, std::fabs(key.low) / 10);
+        const double above = key.high + std::max(0.01, std::fabs(key.high) / 10);
+        for (const double beyond : {below, above}) {
+            EXPECT_EQ(message_of(with(beyond))
+                          .rfind("stock.yaml:13: `" + std::string(key.name) +
+                                     "`: " + stock_number(beyond) + " is ",
+                                 0),
+                      0u)
+                << message_of(with(beyond));
+        }
+    }
 }
 
 TEST(RollingStock, AValidFileKeepsWhatItGivesAndLeavesTheRestUnset) {

@@ -165,13 +165,6 @@ const StockKey* find_stock_key(std::string_view name, StockPlace place) {
     return nullptr;
 }
 
-const StockKey* find_stock_key(std::string_view name) {
-    for (const StockKey& k : kKeys) {
-        if (k.name == name) return &k;
-    }
-    return nullptr;
-}
-
 std::string_view nearest_stock_key(std::string_view name, StockPlace place) {
     std::string_view nearest;
     std::size_t best = std::max<std::size_t>(1, name.size() / 4) + 1;

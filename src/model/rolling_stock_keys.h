@@ -67,9 +67,6 @@ std::span<const StockKey> stock_keys();
 // The key of that name at that place; nullptr when the format has none there.
 const StockKey* find_stock_key(std::string_view name, StockPlace place);
 
-// The key of that name wherever it stands (the first of the table); nullptr when none.
-const StockKey* find_stock_key(std::string_view name);
-
 // The key at that place nearest to a misspelt name ("tractive_efort"); empty when none is near.
 std::string_view nearest_stock_key(std::string_view name, StockPlace place);
 
