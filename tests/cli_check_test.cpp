@@ -441,12 +441,21 @@ TEST(CliExplain, ANearMissFindsOrNamesTheRecordMeant) {
         {"VELOCIT\xc3\x80", 0, "velocita (train description): speed limit"},
         {"curvas3", 0, "curvad3 (line description): curve"},
         {"stazoine", 2,
-         "railscen: \"stazoine\" is neither a code nor a record; did you mean "
+         "railscen: \"stazoine\" is neither a code, a record nor a rolling-stock key; did you "
+         "mean "
          "\"stazione\"?"},
         {"orologo", 2,
-         "railscen: \"orologo\" is neither a code nor a record; did you mean "
+         "railscen: \"orologo\" is neither a code, a record nor a rolling-stock key; did you "
+         "mean "
          "\"orologio\"?"},
         {"14", 2, "railscen: 14 is not a code the compile records; the nearest are 13 and 15"},
+        // A key of the rolling-stock file, from its table.
+        {"tractive_effort", 0, "tractive_effort (each vehicle, optional): [km/h, N] pairs"},
+        {"mass", 0, "mass (each vehicle, required): t"},
+        {"id", 0, "id (each train, required): text"},
+        {"tractive_efort", 2,
+         "railscen: \"tractive_efort\" is neither a code, a record nor a rolling-stock key; did "
+         "you mean \"tractive_effort\"?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "dynamics/rolling_stock.h"
 #include "dynamics/train_dynamics.h"
+#include "model/rolling_stock_keys.h"
 
 namespace railscen::dynamics {
 namespace {
@@ -65,13 +67,43 @@ TEST(RollingStock, AFileThatBreaksTheFormatIsRefusedNamingTheFieldAndLine) {
         {kHeader, "stock.yaml:1: `vehicles`: missing"},
         {kHeader + "vehicles:\n  - id: A\n    name: A\n    vehicle_type: freight\n    mass: 20\n",
          "stock.yaml:4: `length`: missing"},
-        {file("    speed_limit: -160\n"), "stock.yaml:13: `speed_limit`: must be greater than 0"},
+        {file("    speed_limit: -160\n"),
+         "stock.yaml:13: `speed_limit`: -160 is below the 50 to 600 km/h of a real vehicle"},
         {file("    load_limit: heavy\n"), "stock.yaml:13: `load_limit`: must be a number"},
         {file("    mass_traction: 90\n"),
          "stock.yaml:13: `mass_traction`: must not exceed the vehicle's mass"},
-        {file("    rotation_mass: 0.95\n"), "stock.yaml:13: `rotation_mass`: must be at least 1"},
+        {file("    rotation_mass: 0.95\n"),
+         "stock.yaml:13: `rotation_mass`: 0.95 is below the 1 to 1.5 of a real vehicle"},
+        // A value outside the range of a real vehicle, with the unit mistake that made it.
         {file("    a_braking: 0.5\n"),
-         "stock.yaml:13: `a_braking`: must be negative (a deceleration)"},
+         "stock.yaml:13: `a_braking`: 0.5 is above the -3 to -0.05 m/s^2 of a real vehicle; "
+         "this format gives a deceleration as a negative number: -0.5"},
+        {file("    speed_limit: 44.4\n"),
+         "stock.yaml:13: `speed_limit`: 44.4 is below the 50 to 600 km/h of a real vehicle; "
+         "this format gives km/h, and 44.4 m/s is 160 km/h"},
+        {file("    mass_traction: 84000\n"),
+         "stock.yaml:13: `mass_traction`: 84000 is above the 1 to 2000 t of a real vehicle; "
+         "this format gives t, and 84000 kg is 84 t"},
+        {file("    rotation_mass: 8\n"),
+         "stock.yaml:13: `rotation_mass`: 8 is above the 1 to 1.5 of a real vehicle; this "
+         "format gives a factor, and 8 % more is 1.08"},
+        {file("    base_resistance: 0.0025\n"),
+         "stock.yaml:13: `base_resistance`: 0.0025 is below the 0.2 to 20 per mille of a real "
+         "vehicle; this format gives per mille (N per kN of weight), and 0.0025 as a fraction "
+         "is 2.5 per mille"},
+        {file("    tractive_effort: [[0, 300], [60, 250], [140, 100]]\n"),
+         "stock.yaml:13: `tractive_effort`: the largest force 300 is below the 1000 to 2000000 "
+         "N of a real vehicle; this format gives N, and 300 kN is 300000 N"},
+        {file("    tractive_effort:\n      - [0, 3e9]\n      - [60, 250000]\n"
+              "      - [140, 100000]\n"),
+         "stock.yaml:14: `tractive_effort`: the force 3000000000 is above the 1000 to 2000000 N "
+         "of a real vehicle"},
+        {file("    tractive_effort:\n      - [0, 300000]\n      - [100, 150000]\n"
+              "      - [60, 250000]\n"),
+         "stock.yaml:16: `tractive_effort`: [60, 250000] follows [100, 150000]: list the pairs "
+         "by rising speed"},
+        {file("\tmass_traction: 80\n"),
+         "stock.yaml:13: a tab in the indentation; YAML indents with blanks"},
         {file("    power_type: nuclear\n"),
          "stock.yaml:13: `power_type`: must be one of \"diesel\", \"electric\", \"steam\""},
         {file("    tractive_effort: [[0, 300000], [100, 150000]]\n"),
@@ -81,7 +113,7 @@ TEST(RollingStock, AFileThatBreaksTheFormatIsRefusedNamingTheFieldAndLine) {
          "stock.yaml:15: `tractive_effort`: each entry must be a [speed, force] pair"},
         {file("    tractive_effort:\n      - [0, 300000]\n      - [0, 250000]\n"
               "      - [100, 150000]\n"),
-         "stock.yaml:15: `tractive_effort`: gives a speed twice"},
+         "stock.yaml:15: `tractive_effort`: gives the speed 0 km/h twice"},
         // A misspelt key would be passed over and its default taken.
         {file("    tractive_efort: [[0, 300000], [50, 250000], [100, 150000]]\n"),
          "stock.yaml:13: `tractive_efort`: not a key of a vehicle; did you mean "
@@ -114,10 +146,37 @@ TEST(RollingStock, AFileThatBreaksTheFormatIsRefusedNamingTheFieldAndLine) {
     for (const auto& c : cases) EXPECT_EQ(message_of(c.text), c.message) << c.text;
 }
 
+// Every number of a vehicle in the key table is read at both ends of its range and refused just
+// beyond them, at its line. The fixture gives length and mass, and a mass of 84 t, which
+// mass_traction may not exceed.
+TEST(RollingStock, EveryRangeOfTheKeyTableHoldsAtItsEnds) {
+    for (const StockKey& key : stock_keys()) {
+        if (key.place != StockPlace::kVehicle || key.value != StockValue::kNumber) continue;
+        if (key.name == "length" || key.name == "mass") continue;
+        SCOPED_TRACE(std::string(key.name));
+        const auto with = [&](double value) {
+            return file("    " + std::string(key.name) + ": " + stock_number(value) + "\n");
+        };
+        const double high = key.name == "mass_traction" ? 84 : key.high;
+        EXPECT_EQ(message_of(with(key.low)), "(accepted)");
+        EXPECT_EQ(message_of(with(high)), "(accepted)");
+        const double below = key.low - std::max(0.01, std::fabs(key.low) / 10);
+        const double above = key.high + std::max(0.01, std::fabs(key.high) / 10);
+        for (const double beyond : {below, above}) {
+            EXPECT_EQ(message_of(with(beyond))
+                          .rfind("stock.yaml:13: `" + std::string(key.name) +
+                                     "`: " + stock_number(beyond) + " is ",
+                                 0),
+                      0u)
+                << message_of(with(beyond));
+        }
+    }
+}
+
 TEST(RollingStock, AValidFileKeepsWhatItGivesAndLeavesTheRestUnset) {
     const RollingStock stock = parse_rolling_stock(
         file("    speed_limit: 140\n    a_braking: -0.5\n"
-             "    tractive_effort: [[140, 100000], [0, 250000], [60, 250000]]\n"),
+             "    tractive_effort: [[0, 250000], [60, 250000], [140, 100000]]\n"),
         "stock.yaml");
     ASSERT_EQ(stock.vehicles.size(), 2u);
     const Vehicle& loco = stock.vehicles[0];
@@ -128,7 +187,7 @@ TEST(RollingStock, AValidFileKeepsWhatItGivesAndLeavesTheRestUnset) {
     EXPECT_FALSE(loco.rotation_mass);
     EXPECT_FALSE(loco.base_resistance);
     ASSERT_EQ(loco.tractive_effort.size(), 3u);
-    EXPECT_EQ(loco.tractive_effort[1].kmh, 60);  // put in order of speed
+    EXPECT_EQ(loco.tractive_effort[1].kmh, 60);
     EXPECT_EQ(stock.vehicles[1].load_limit, 0);
     ASSERT_NE(find_train(stock, ""), nullptr);
     EXPECT_EQ(find_train(stock, "")->formation, (std::vector<std::string>{"LOCO", "CAR"}));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace railscen::dynamics {
@@ -150,6 +151,33 @@ TEST(FastestRun, ATrainThatCannotClimbTheGradientIsRefused) {
     const TrainDynamics train = constant_force_train(100'000, 1.0);
     EXPECT_THROW(fastest_run(train, route(3000, {}, {{0, 3000, 120}})), RunError);
     EXPECT_THROW(fastest_run(train, route(9000, {}, {{500, 9000, 120}})), RunError);
+}
+
+// A train that barely overcomes its resistance crawls: slower than 1 km/h on average it is
+// refused, naming where it is, rather than given a time of days. Over 125 t, 100 N to spare is
+// 0.8 mm/s^2: the first 1,000 m take 1,600 s; 0.1 N to spare takes 50,000 s.
+TEST(FastestRun, ATrainThatCrawlsIsRefusedNamingWhereItIs) {
+    TrainDynamics train = constant_force_train(10'000);
+    train.davis_a = 10'000 - 100;
+    EXPECT_NO_THROW(fastest_run(train, route(2'000)));
+    train.davis_a = 10'000 - 0.1;
+    try {
+        fastest_run(train, route(2'000));
+        FAIL() << "ran";
+    } catch (const RunError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("the train crawls: at ", 0), 0u) << e.what();
+    }
+}
+
+// However small the step asked for, a run is cut into at most kMaxRunSteps steps.
+TEST(FastestRun, ATinyStepIsHeldToTheStepBudget) {
+    const TrainDynamics train = constant_force_train(100'000);
+    for (const double step : {1e-300, 0.0, -5.0}) {
+        SCOPED_TRACE(step);
+        const FastestRun run = fastest_run(train, route(1'000), step);
+        EXPECT_LE(run.points.size(), 2 * kMaxRunSteps);
+        EXPECT_NEAR(run.running_time, fastest_run(train, route(1'000)).running_time, 1e-6);
+    }
 }
 
 // With a tractive effort that falls with speed and Davis resistance, no step gives the exact

@@ -14,6 +14,7 @@
 #include "model/edit_distance.h"
 #include "model/error_codes.h"
 #include "model/record_format.h"
+#include "model/rolling_stock_keys.h"
 #include "warnings/kinds.h"
 
 namespace railscen::cli {
@@ -57,23 +58,37 @@ std::string nearest_codes(std::int32_t code) {
     return out;
 }
 
-// The records whose keyword or name lies within a slip of the word: "stazoine" is "stazione".
+// The records whose keyword or name, and the rolling-stock keys whose name, lie within a slip
+// of the word: "stazoine" is "stazione", "tractive_efort" is "tractive_effort".
 std::vector<std::string> near_records(const std::string& word) {
     std::vector<std::string> near;
     std::size_t best = std::max<std::size_t>(2, word.size() / 3) + 1;
-    for (const RecordFormat& r : record_formats()) {
-        for (const std::string_view name : {r.keyword, r.title}) {
-            const std::size_t d = edit_distance(word, name);
-            if (d < best) {
-                best = d;
-                near.clear();
-            }
-            if (d == best && std::find(near.begin(), near.end(), r.keyword) == near.end()) {
-                near.emplace_back(r.keyword);
-            }
+    const auto consider = [&](std::string_view name, std::string_view meant) {
+        const std::size_t d = edit_distance(word, name);
+        if (d < best) {
+            best = d;
+            near.clear();
         }
+        if (d == best && std::find(near.begin(), near.end(), meant) == near.end()) {
+            near.emplace_back(meant);
+        }
+    };
+    for (const RecordFormat& r : record_formats()) {
+        consider(r.keyword, r.keyword);
+        consider(r.title, r.keyword);
     }
+    for (const StockKey& k : stock_keys()) consider(k.name, k.name);
     return near;
+}
+
+// Every key of the rolling-stock file of that name (`id` and `name` stand in trains and
+// vehicles); empty when none.
+std::string stock_key_references(const std::string& word) {
+    std::string out;
+    for (const StockKey& k : stock_keys()) {
+        if (k.name == word) out += stock_key_reference(k);
+    }
+    return out;
 }
 
 }  // namespace
@@ -101,10 +116,16 @@ int run_explain(std::int32_t code, std::ostream& out) {
 
 int run_explain_record(const std::string& word, std::ostream& out) {
     const RecordFormat* record = find_record_format(word);
+    if (const std::string keys = stock_key_references(word); record == nullptr && !keys.empty()) {
+        out << keys;
+        return kExitOk;
+    }
     if (record == nullptr) {
         const std::vector<std::string> near = near_records(word);
         if (!near.empty()) {
-            std::string message = "\"" + word + "\" is neither a code nor a record; did you mean ";
+            std::string message =
+                "\"" + word +
+                "\" is neither a code, a record nor a rolling-stock key; did you mean ";
             for (std::size_t i = 0; i < near.size(); ++i) {
                 message += (i == 0                 ? ""
                             : i + 1 == near.size() ? " or "
@@ -113,7 +134,9 @@ int run_explain_record(const std::string& word, std::ostream& out) {
             }
             throw UsageError(message + "?");
         }
-        std::string message = "\"" + word + "\" is neither a code nor a record; the records are:";
+        std::string message =
+            "\"" + word +
+            "\" is neither a code, a record nor a rolling-stock key; the records are:";
         for (const RecordFormat& r : record_formats()) {
             message += (&r == record_formats().data() ? " " : ", ") + std::string(r.keyword);
         }
@@ -127,10 +150,15 @@ Command add_explain_command(CLI::App& parent) {
     auto what = std::make_shared<std::string>();
     auto markdown = std::make_shared<bool>(false);
     CLI::App* app = parent.add_subcommand(
-        "explain", "explain a code of the compile, or a record of the description texts");
-    app->add_option("WHAT", *what, "a code (15) or a record's keyword (stazione, curva, ...)");
+        "explain",
+        "explain a code of the compile, a record of the description texts, or a key of the "
+        "rolling-stock file");
+    app->add_option("WHAT", *what,
+                    "a code (15), a record's keyword (stazione, curva, ...) or a rolling-stock "
+                    "key (tractive_effort, ...)");
     app->add_flag("--markdown", *markdown,
-                  "the reference of every record, code and warning as Markdown (the text of "
+                  "the reference of every record, code, warning and rolling-stock key as Markdown "
+                  "(the text of "
                   "docs/format.md)");
     return {app, [what, markdown](std::ostream& out, std::ostream&) {
                 if (*markdown) {

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
-#include <set>
+#include <map>
 #include <string>
 
-#include "model/edit_distance.h"
+#include "dynamics/yaml_bounds.h"
+#include "model/rolling_stock_keys.h"
 
 namespace railscen::dynamics {
 namespace {
@@ -45,41 +45,36 @@ struct Reader {
         return n;
     }
 
-    // The format's numbers are positive (exclusiveMinimum 0) unless told otherwise.
-    double positive(const YAML::Node& value, std::string_view field) const {
+    // A number of the key table at its place, within the range a real vehicle gives.
+    double ranged(const YAML::Node& value, const char* field) const {
         const double n = number(value, field);
-        if (!(n > 0)) fail(value, field, "must be greater than 0");
+        const StockKey* key = find_stock_key(field, StockPlace::kVehicle);
+        const std::string problem = stock_range_problem(*key, n);
+        if (!problem.empty()) fail(value, field, problem);
         return n;
     }
 
-    std::optional<double> optional_positive(const YAML::Node& map, const char* field) const {
+    std::optional<double> optional_ranged(const YAML::Node& map, const char* field) const {
         const YAML::Node value = map[field];
         if (!value) return std::nullopt;
-        return positive(value, field);
+        return ranged(value, field);
     }
 
-    // Every key of a mapping must be one this format gives there (`what` names the mapping):
-    // a misspelt key would be passed over and its default taken without a word.
-    void known_keys(const YAML::Node& map, std::initializer_list<std::string_view> keys,
-                    std::string_view what) const {
+    // Every key of a mapping must be one this format gives there: a misspelt key would be
+    // passed over and its default taken without a word.
+    void known_keys(const YAML::Node& map, StockPlace place) const {
         for (const auto& entry : map) {
             const std::string key = entry.first.IsScalar() ? entry.first.Scalar() : "";
-            if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
-            std::string_view nearest;
-            std::size_t best = std::max<std::size_t>(1, key.size() / 4) + 1;
-            for (const std::string_view k : keys) {
-                const std::size_t d = edit_distance(key, k);
-                if (d < best) {
-                    best = d;
-                    nearest = k;
-                }
-            }
-            std::string said = "not a key of " + std::string(what);
+            if (find_stock_key(key, place) != nullptr) continue;
+            const std::string_view nearest = nearest_stock_key(key, place);
+            std::string said = "not a key of " + std::string(stock_place_words(place));
             if (!nearest.empty()) {
                 said += "; did you mean `" + std::string(nearest) + "`?";
             } else {
                 said += "; its keys are";
-                for (const std::string_view k : keys) said += " `" + std::string(k) + "`";
+                for (const StockKey& k : stock_keys()) {
+                    if (k.place == place) said += " `" + std::string(k.name) + "`";
+                }
             }
             fail(entry.first, key, said);
         }
@@ -104,6 +99,11 @@ VehicleType vehicle_type(const Reader& r, const YAML::Node& vehicle) {
            "must be one of \"traction unit\", \"multiple unit\", \"passenger\", \"freight\"");
 }
 
+std::string pair_words(const TractiveEffortPoint& p) {
+    return "[" + stock_number(p.kmh) + ", " + stock_number(p.newtons) + "]";
+}
+
+// The pairs by rising speed, each within the range of the key table, the largest force too.
 std::vector<TractiveEffortPoint> tractive_effort(const Reader& r, const YAML::Node& vehicle) {
     const YAML::Node pairs = vehicle["tractive_effort"];
     if (!pairs) return {};
@@ -113,10 +113,12 @@ std::vector<TractiveEffortPoint> tractive_effort(const Reader& r, const YAML::No
     if (pairs.size() > kMaxTractiveEffortPairs) {
         r.fail(pairs, "tractive_effort",
                "must list at most " + std::to_string(kMaxTractiveEffortPairs) +
-                   " [speed, force] pairs");
+                   " [speed, force] pairs, not " + std::to_string(pairs.size()));
     }
+    const StockKey& key = *find_stock_key("tractive_effort", StockPlace::kVehicle);
     std::vector<TractiveEffortPoint> points;
-    std::vector<YAML::Node> written;  // each point's pair, for naming its line
+    YAML::Node strongest;  // the pair of the largest force
+    double largest = 0;
     for (const YAML::Node& pair : pairs) {
         if (!pair.IsSequence() || pair.size() != 2) {
             r.fail(pair, "tractive_effort", "each entry must be a [speed, force] pair");
@@ -124,56 +126,53 @@ std::vector<TractiveEffortPoint> tractive_effort(const Reader& r, const YAML::No
         const TractiveEffortPoint p{r.number(pair[0], "tractive_effort"),
                                     r.number(pair[1], "tractive_effort")};
         if (p.kmh < 0 || p.newtons < 0) r.fail(pair, "tractive_effort", "must not be negative");
-        points.push_back(p);
-        written.push_back(pair);
-    }
-    // In order of speed, a speed given twice side by side: the later pair is named.
-    std::vector<std::size_t> order(points.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return points[a].kmh < points[b].kmh; });
-    std::vector<TractiveEffortPoint> sorted;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        if (k > 0 && points[order[k]].kmh == points[order[k - 1]].kmh) {
-            r.fail(written[std::max(order[k], order[k - 1])], "tractive_effort",
-                   "gives a speed twice");
+        if (p.kmh > kMaxStockSpeedKmh) {
+            r.fail(pair, "tractive_effort",
+                   "the speed " + stock_number(p.kmh) + " km/h is above the " +
+                       stock_number(kMaxStockSpeedKmh) + " km/h of a real vehicle");
         }
-        sorted.push_back(points[order[k]]);
+        if (p.newtons > key.high) {
+            r.fail(pair, "tractive_effort", "the force " + stock_range_problem(key, p.newtons));
+        }
+        if (!points.empty() && p.kmh <= points.back().kmh) {
+            r.fail(pair, "tractive_effort",
+                   p.kmh == points.back().kmh
+                       ? "gives the speed " + stock_number(p.kmh) + " km/h twice"
+                       : pair_words(p) + " follows " + pair_words(points.back()) +
+                             ": list the pairs by rising speed");
+        }
+        if (points.empty() || p.newtons > largest) {
+            strongest = pair;
+            largest = p.newtons;
+        }
+        points.push_back(p);
     }
-    return sorted;
+    const std::string weak = stock_range_problem(key, largest);
+    if (!weak.empty()) r.fail(strongest, "tractive_effort", "the largest force " + weak);
+    return points;
 }
 
 Vehicle read_vehicle(const Reader& r, const YAML::Node& node) {
     if (!node.IsMap()) r.fail(node, "vehicles", "each vehicle must be a mapping");
-    r.known_keys(node,
-                 {"id", "name", "vehicle_type", "power_type", "length", "mass", "load_limit",
-                  "mass_traction", "speed_limit", "a_braking", "rotation_mass", "base_resistance",
-                  "rolling_resistance", "air_resistance", "tractive_effort"},
-                 "a vehicle");
+    r.known_keys(node, StockPlace::kVehicle);
     Vehicle v;
     v.line = node.Mark().line + 1;
     v.id = r.text(node, "id");
     v.name = r.text(node, "name");
     v.vehicle_type = vehicle_type(r, node);
-    v.length = r.positive(r.required(node, "length"), "length");
-    v.mass = r.positive(r.required(node, "mass"), "mass");
-    v.load_limit = r.optional_positive(node, "load_limit").value_or(0);
-    v.mass_traction = r.optional_positive(node, "mass_traction");
+    v.length = r.ranged(r.required(node, "length"), "length");
+    v.mass = r.ranged(r.required(node, "mass"), "mass");
+    v.load_limit = r.optional_ranged(node, "load_limit").value_or(0);
+    v.mass_traction = r.optional_ranged(node, "mass_traction");
     if (v.mass_traction && *v.mass_traction > v.mass) {
         r.fail(node["mass_traction"], "mass_traction", "must not exceed the vehicle's mass");
     }
-    v.speed_limit = r.optional_positive(node, "speed_limit");
-    if (const YAML::Node a = node["a_braking"]) {
-        v.a_braking = r.number(a, "a_braking");
-        if (!(*v.a_braking < 0)) r.fail(a, "a_braking", "must be negative (a deceleration)");
-    }
-    if (const YAML::Node xi = node["rotation_mass"]) {
-        v.rotation_mass = r.number(xi, "rotation_mass");
-        if (!(*v.rotation_mass >= 1)) r.fail(xi, "rotation_mass", "must be at least 1");
-    }
-    v.base_resistance = r.optional_positive(node, "base_resistance");
-    v.rolling_resistance = r.optional_positive(node, "rolling_resistance");
-    v.air_resistance = r.optional_positive(node, "air_resistance");
+    v.speed_limit = r.optional_ranged(node, "speed_limit");
+    v.a_braking = r.optional_ranged(node, "a_braking");
+    v.rotation_mass = r.optional_ranged(node, "rotation_mass");
+    v.base_resistance = r.optional_ranged(node, "base_resistance");
+    v.rolling_resistance = r.optional_ranged(node, "rolling_resistance");
+    v.air_resistance = r.optional_ranged(node, "air_resistance");
     if (const YAML::Node power = node["power_type"]) {
         const std::string p = power.IsScalar() ? power.Scalar() : "";
         if (p != "diesel" && p != "electric" && p != "steam") {
@@ -184,33 +183,59 @@ Vehicle read_vehicle(const Reader& r, const YAML::Node& node) {
     return v;
 }
 
-TrainFormation read_train(const Reader& r, const YAML::Node& node) {
+TrainFormation read_train(const Reader& r, const YAML::Node& node,
+                          const std::map<std::string, std::size_t>& vehicles) {
     if (!node.IsMap()) r.fail(node, "trains", "each train must be a mapping");
-    r.known_keys(node, {"id", "name", "formation"}, "a train");
+    r.known_keys(node, StockPlace::kTrain);
     TrainFormation t;
     t.line = node.Mark().line + 1;
     t.id = r.text(node, "id");
     t.name = r.text(node, "name");
     for (const YAML::Node& id : r.sequence(node, "formation")) {
         if (!id.IsScalar()) r.fail(id, "formation", "each entry must be a vehicle id");
+        if (!vehicles.contains(id.Scalar())) {
+            r.fail(id, "formation", "no vehicle \"" + id.Scalar() + "\"");
+        }
         t.formation.push_back(id.Scalar());
     }
     return t;
+}
+
+// The deepest a file's brackets and braces may nest: a rolling-stock file needs three.
+constexpr int kMaxNesting = 64;
+
+YAML::Node load(const Reader& r, std::string_view text) {
+    if (const std::optional<int> line = tab_indented_line(text)) {
+        throw RollingStockError(std::string(r.file) + ":" + std::to_string(*line) +
+                                ": a tab in the indentation; YAML indents with blanks");
+    }
+    if (const std::optional<int> line = nested_beyond(text, kMaxNesting)) {
+        throw RollingStockError(std::string(r.file) + ":" + std::to_string(*line) +
+                                ": lists and mappings nested deeper than " +
+                                std::to_string(kMaxNesting));
+    }
+    try {
+        // Counted before a node is built: the nodes cost far more than the text.
+        if (expands_beyond(text, kMaxRollingStockNodes)) {
+            throw RollingStockError(
+                std::string(r.file) + ": more than " +
+                stock_number(static_cast<double>(kMaxRollingStockNodes)) +
+                " YAML nodes, its aliases followed: the most a rolling-stock file may hold");
+        }
+        return YAML::Load(std::string(text));
+    } catch (const YAML::ParserException& e) {
+        throw RollingStockError(std::string(r.file) + ":" + std::to_string(e.mark.line + 1) +
+                                ": not YAML: " + e.msg);
+    }
 }
 
 }  // namespace
 
 RollingStock parse_rolling_stock(std::string_view text, std::string_view file_name) {
     const Reader r{file_name};
-    YAML::Node root;
-    try {
-        root = YAML::Load(std::string(text));
-    } catch (const YAML::ParserException& e) {
-        throw RollingStockError(std::string(file_name) + ":" + std::to_string(e.mark.line + 1) +
-                                ": not YAML: " + e.msg);
-    }
+    const YAML::Node root = load(r, text);
     if (!root.IsMap()) r.fail(root, "schema", "the file must be a mapping with `schema`");
-    r.known_keys(root, {"schema", "schema_version", "trains", "vehicles"}, "the file");
+    r.known_keys(root, StockPlace::kFile);
     const YAML::Node schema = r.required(root, "schema");
     if (!schema.IsScalar() || schema.Scalar() != kRollingStockSchema) {
         r.fail(schema, "schema", "must be \"" + std::string(kRollingStockSchema) + "\"");
@@ -223,26 +248,19 @@ RollingStock parse_rolling_stock(std::string_view text, std::string_view file_na
     if (!root["trains"] && !root["vehicles"]) r.fail(root, "vehicles", "missing");
 
     RollingStock stock;
+    std::map<std::string, std::size_t> vehicles;  // by id, for the formations
     if (root["vehicles"]) {
-        std::set<std::string> ids;
         for (const YAML::Node& node : r.sequence(root, "vehicles")) {
             stock.vehicles.push_back(read_vehicle(r, node));
-            if (!ids.insert(stock.vehicles.back().id).second) {
-                r.fail(node["id"], "id", "vehicle id \"" + stock.vehicles.back().id + "\" twice");
+            const std::string& id = stock.vehicles.back().id;
+            if (!vehicles.emplace(id, stock.vehicles.size() - 1).second) {
+                r.fail(node["id"], "id", "vehicle id \"" + id + "\" twice");
             }
         }
     }
     if (root["trains"]) {
-        const YAML::Node trains = r.sequence(root, "trains");
-        for (const YAML::Node& node : trains) {
-            stock.trains.push_back(read_train(r, node));
-            const YAML::Node formation = node["formation"];
-            for (std::size_t i = 0; i < formation.size(); ++i) {
-                const std::string& id = stock.trains.back().formation[i];
-                const bool known = std::any_of(stock.vehicles.begin(), stock.vehicles.end(),
-                                               [&](const Vehicle& v) { return v.id == id; });
-                if (!known) r.fail(formation[i], "formation", "no vehicle \"" + id + "\"");
-            }
+        for (const YAML::Node& node : r.sequence(root, "trains")) {
+            stock.trains.push_back(read_train(r, node, vehicles));
         }
     }
     return stock;

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/rolling_stock_keys.h"
+
 namespace railscen::dynamics {
 
 // The 2022.05 vehicle types: "traction unit", "multiple unit", "passenger", "freight".
@@ -55,15 +57,16 @@ struct RollingStock {
     std::vector<Vehicle> vehicles;
 };
 
-// A file that breaks the format: what() is "FILE:LINE: `field`: what is wrong".
+// A file that breaks the format: what() is "FILE:LINE: `field`: what is wrong". Every key and
+// its range is in model/rolling_stock_keys.h.
 struct RollingStockError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The most a rolling-stock file may hold, far above a fleet's description, far below what
-// would cost the reader memory, and the longest tractive-effort table it reads.
-inline constexpr std::uintmax_t kMaxRollingStockBytes = std::uintmax_t{1} << 20;
-inline constexpr std::size_t kMaxTractiveEffortPairs = 1000;
+// The file's bounds: its bytes, its nodes with aliases followed, its tractive-effort pairs.
+using railscen::kMaxRollingStockBytes;
+using railscen::kMaxRollingStockNodes;
+using railscen::kMaxTractiveEffortPairs;
 
 // The value of `schema` that names the rolling-stock format.
 inline constexpr std::string_view kRollingStockSchema =

@@ -25,6 +25,18 @@ std::string metres(double x) {
     return text;
 }
 
+std::string hours(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f h", seconds / 3600);
+    return text;
+}
+
+std::string speed_text(double kmh) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", kmh);
+    return text;
+}
+
 template <typename Stretch>
 void cut_at(std::vector<double>& cuts, const std::vector<Stretch>& stretches) {
     for (const Stretch& s : stretches) {
@@ -181,12 +193,23 @@ double curve_resistance(double radius) {
 FastestRun fastest_run(const TrainDynamics& train, const RouteProfile& route, double max_step) {
     FastestRun run;
     run.points.push_back({route.start, 0, 0});
-    if (route.end <= route.start) return run;
+    if (!(route.end > route.start)) return run;
+    const double length = route.end - route.start;
+    max_step = std::max({max_step, 0.1, length / static_cast<double>(kMaxRunSteps)});
     const Steps steps = route_steps(train, route, max_step);
+    double budget = length / (kCrawlKmh * kKmh);  // s: the route at a crawl, and the dwells
+    for (const double dwell : steps.dwell) budget += std::max(0.0, dwell);
     const std::vector<double> envelope = braking_envelope(steps, train.braking);
     run.points.reserve(steps.x.size() * 2);
     for (std::size_t i = 0; i + 1 < steps.x.size(); ++i) {
         run_step(train, steps, i, envelope[i + 1], run.points);
+        if (run.points.back().time > budget) {
+            throw RunError("the train crawls: at " + metres(run.points.back().position) +
+                           " it has taken " + hours(run.points.back().time) + ", slower than " +
+                           speed_text(kCrawlKmh) +
+                           " km/h on average; its tractive effort hardly overcomes the "
+                           "resistance");
+        }
         const double dwell = steps.dwell[i + 1];
         if (dwell < 0) continue;
         RunPoint stand = run.points.back();

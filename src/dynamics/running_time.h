@@ -14,6 +14,7 @@
 // braking envelope gives the run; the corners where one gives way to the other are found
 // exactly, so the times of the hand-worked cases hold whatever the step.
 
+#include <cstddef>
 #include <stdexcept>
 #include <vector>
 
@@ -79,12 +80,22 @@ struct FastestRun {
     double running_time = 0;      // s, from the start to the stand at the end
 };
 
-// The train cannot go on: its tractive effort does not overcome the gradient from a stand, or
-// its speed falls to nothing on the way. what() names the position.
+// The train cannot go on: its tractive effort does not overcome the gradient from a stand, its
+// speed falls to nothing on the way, or it crawls: it takes longer than the route at kCrawlKmh
+// (and its dwells). what() names the position.
 struct RunError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The slowest average a run may keep: a run slower than this is a train that does not get
+// there, answered as one, not a time of days or centuries.
+inline constexpr double kCrawlKmh = 1;
+
+// The most steps a run is cut into: a longer route takes longer steps. Ten million steps of
+// 10 m are 100,000 km, far beyond a line; the run costs at most a second or two.
+inline constexpr std::size_t kMaxRunSteps = 10'000'000;
+
+// max_step is held to at least 0.1 m and to the length that keeps within kMaxRunSteps.
 FastestRun fastest_run(const TrainDynamics& train, const RouteProfile& route, double max_step = 10);
 
 // The run where the front passes position (clamped to the route); at a stop, its arrival.

@@ -82,11 +82,11 @@ double force_at(const std::vector<ForcePoint>& curve, double speed) {
 
 TrainDynamics train_dynamics(const RollingStock& stock, const TrainFormation& train,
                              std::string_view file_name) {
+    std::map<std::string_view, const Vehicle*> by_id;
+    for (const Vehicle& v : stock.vehicles) by_id.emplace(v.id, &v);
     std::vector<const Vehicle*> vehicles;
     for (const std::string& id : train.formation) {
-        for (const Vehicle& v : stock.vehicles) {
-            if (v.id == id) vehicles.push_back(&v);
-        }
+        if (const auto v = by_id.find(id); v != by_id.end()) vehicles.push_back(v->second);
     }
     TrainDynamics t;
     t.id = train.id;

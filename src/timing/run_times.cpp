@@ -55,7 +55,11 @@ RunBound fastest_run(const std::vector<SpeedStretch>& limits, std::int64_t from,
 }
 
 std::int64_t whole_seconds(double seconds) {
-    return static_cast<std::int64_t>(std::ceil(seconds - 1e-6));
+    // Held within a century either way before the cast, which is undefined beyond the integer's
+    // range; a run that long is refused before it is shown (dynamics::kCrawlKmh).
+    constexpr double kMost = 100.0 * 365 * 24 * 3600;
+    if (std::isnan(seconds)) return static_cast<std::int64_t>(kMost);
+    return static_cast<std::int64_t>(std::ceil(std::clamp(seconds, -kMost, kMost) - 1e-6));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "analysis/grid_view.h"
 #include "analysis/scene.h"
+#include "model/text_encoding.h"
 #include "timing/train_run.h"
 
 namespace railscen::analysis {
@@ -78,7 +79,7 @@ ScenarioRun fastest_over(const Source& source, std::vector<Station> stops,
     try {
         out.fastest = dynamics::fastest_run(train, out.route);
     } catch (const dynamics::RunError& e) {
-        throw TrainRunError(FailureKind::kScenario, train.id + ": " + e.what());
+        throw TrainRunError(FailureKind::kScenario, terminal_utf8(train.id) + ": " + e.what());
     }
     return out;
 }

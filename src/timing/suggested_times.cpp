@@ -1,9 +1,8 @@
 // Times for the timed stations from a train's run plus a recovery margin, chained from the
 // first time the author gave.
 
-#include <cmath>
-
 #include "timing/clock_rule.h"
+#include "timing/run_times.h"
 #include "timing/train_run.h"
 
 namespace railscen::analysis {
@@ -24,8 +23,7 @@ std::vector<SuggestedTime> suggested_times(const std::vector<TimedLeg>& legs,
         SuggestedTime s;
         const std::optional<double> run = i < leg_seconds.size() ? leg_seconds[i] : std::nullopt;
         if (run) {
-            s.seconds =
-                static_cast<std::int64_t>(std::ceil(*run * (1 + margin_percent / 100) - 1e-6));
+            s.seconds = whole_seconds(*run * (1 + margin_percent / 100));  // a checked cast
             s.from_run = true;
         } else {
             s.seconds = leg.scheduled;

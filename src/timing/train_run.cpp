@@ -10,6 +10,7 @@
 #include "dynamics/rolling_stock.h"
 #include "dynamics/running_time.h"
 #include "model/file_io.h"
+#include "model/text_encoding.h"
 #include "model/utf8_path.h"
 #include "timing/chosen_train.h"
 #include "timing/scenario_run.h"
@@ -96,12 +97,14 @@ ChosenTrain choose_train(const TrainChoice& choice) {
             // Which trains it has, so that --train can name one.
             std::string ids;
             for (const dynamics::TrainFormation& t : stock.trains) {
-                ids += (ids.empty() ? "; its trains are " : ", ") + ("\"" + t.id + "\"");
+                ids += (ids.empty() ? "; its trains are " : ", ") +
+                       ("\"" + terminal_utf8(t.id) + "\"");
             }
             throw TrainRunError(
                 FailureKind::kInput,
                 choice.rolling_stock + " has no train" +
-                    (choice.train_id.empty() ? "" : " \"" + choice.train_id + "\"") + ids);
+                    (choice.train_id.empty() ? "" : " \"" + terminal_utf8(choice.train_id) + "\"") +
+                    ids);
         }
         ChosenTrain chosen{dynamics::train_dynamics(stock, *formation, choice.rolling_stock), {}};
         if (choice.train_id.empty() && stock.trains.size() > 1) {
@@ -118,7 +121,8 @@ ChosenTrain choose_train(const TrainChoice& choice) {
     } catch (const ToolFailure& e) {
         throw TrainRunError(e.failure().kind, e.what());  // a file that cannot be read
     } catch (const std::runtime_error& e) {
-        throw TrainRunError(FailureKind::kInput, e.what());  // the file does not parse
+        // The file does not parse: its message may quote the file's own text.
+        throw TrainRunError(FailureKind::kInput, terminal_utf8(e.what()));
     }
 }
 

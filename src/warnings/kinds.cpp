@@ -1,6 +1,7 @@
 #include "warnings/kinds.h"
 
 #include "model/record_format.h"
+#include "model/rolling_stock_keys.h"
 
 namespace railscen::analysis {
 
@@ -19,7 +20,7 @@ std::string reference_markdown() {
                "\n\n**" + std::string(kind.summary) + "**\n\n" + std::string(kind.description) +
                "\n";
     }
-    return out;
+    return out + rolling_stock_markdown();
 }
 
 }  // namespace railscen::analysis
