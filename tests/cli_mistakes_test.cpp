@@ -52,6 +52,9 @@ const std::vector<Mistake> kMistakes = {
      "its end, 12000 m, lies past the grid", 1},
     {"two stations swapped", line_text({}, "10000"), train_text({kStationB, kStationA}), kTrain, 3,
      "the stations are out of order", 1},
+    {"a station missing its second", line_text({}, "10000"),
+     train_text({kStationA, "stazione, 5000, 4, 400, 1,0,0, 1,1,0, 2,1,1, 30, 10,10, B"}), kTrain,
+     3, "\"B\" stands in field 16, second, where a whole number belongs: is a field missing", 1},
 };
 
 class CliMistakes : public ::testing::TestWithParam<Mistake> {};
@@ -124,6 +127,13 @@ const std::vector<Finding> kFindings = {
      line_text({"indicatori_vmax,  800,  0,  0,  0,  0,  100,  100,  100,  0"}, "10000"),
      train_text({}), "L_linea.txt:7:25", "warning", "one-sided",
      "this board gives speeds for the right side only"},
+    {"a gradient's two fields swapped", line_text({"pendenza,  16,  12000"}, "10000"),
+     train_text({}), "L_linea.txt:7:17", "error", "value",
+     "gradient 12000 per mille is written as -32 per mille: gradients are kept in a byte, -100 "
+     "to 155 per mille (swapped with the position, 16 m?)"},
+    {"a decimal comma", line_text({"pendenza,  1000,  1,5"}, "10000"), train_text({}),
+     "L_linea.txt:7:21", "warning", "extra-field",
+     "a decimal comma? \"1,5\" is read as 1 and then \"5\""},
     {"a stand at a station of a passing category", line_text({}, "10000"),
      train_text({kStationA, "stazione, 5000, 28, 400, 1,0,0, 1,1,0, 2,1,1, 30, 0,0,0, B"}),
      "L_T-.txt:3:47", "warning", "passing-stop",

@@ -376,6 +376,17 @@ void place_field_failure(const std::vector<SourceRecord>& records, Diagnostic& d
     }
     if (format == nullptr) return;
     if (failed.line == r.keyword.line) {
+        // A text where a number belongs, before the record's closing text: a field left out
+        // before it.
+        const bool text_last =
+            format->fields.back().name == "name" || format->fields.back().name == "text";
+        if (!failed.number && text_last && index + 1 < format->fields.size()) {
+            d.reason = "\"" + failed.text + "\" stands in field " + std::to_string(index + 1) +
+                       ", " + std::string(format->fields[index].name) +
+                       ", where a whole number belongs: is a field missing before it? " +
+                       record_form(*format);
+            return;
+        }
         d.reason += ": " + record_form(*format);
         return;
     }

@@ -104,6 +104,20 @@ std::vector<Diagnostic> order_warnings(const Run& run) {
     return warnings;
 }
 
+namespace {
+
+// Digits right after a record's last number and its comma, with no blank: "1,5" meant as 1.5.
+bool decimal_comma(const SourceRecord& owner, const SourceRecord& extra) {
+    if (owner.fields.empty() || !owner.fields.back().number) return false;
+    const RecordField& last = owner.fields.back();
+    const std::string& digits = extra.keyword.text;
+    return last.line == extra.keyword.line &&
+           extra.keyword.column == last.column + static_cast<int>(last.text.size()) + 1 &&
+           !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
+}
+
+}  // namespace
+
 std::vector<Diagnostic> extra_field_warnings(const Run& run) {
     std::vector<Diagnostic> warnings;
     const SourceRecord* owner = nullptr;  // the last record that was something
@@ -126,6 +140,14 @@ std::vector<Diagnostic> extra_field_warnings(const Run& run) {
                                        "the text \"" + owner->fields.back().text +
                                            "\" ends at a comma; \"" + r.keyword.text +
                                            "\" after it is dropped (a text cannot hold a comma)"));
+        } else if (decimal_comma(*owner, r)) {
+            const RecordField& whole = owner->fields.back();
+            warnings.push_back(warning("extra-field", r.location(),
+                                       "a decimal comma? \"" + whole.text + "," + r.keyword.text +
+                                           "\" is read as " + whole.text + " and then \"" +
+                                           r.keyword.text +
+                                           "\", a field of no record, which is dropped: the "
+                                           "fields are whole numbers"));
         } else {
             warnings.push_back(warning("extra-field", r.location(),
                                        "\"" + r.keyword.text + "\" after the \"" +

@@ -28,6 +28,18 @@ bool time_kept(const SourceRecord& r) {
     return type && *type == 2;
 }
 
+// A value that cannot be kept where the record's position would be kept as it is, while the
+// value looks like a position (a multiple of 50, beyond the position): the two fields swapped
+// ("pendenza, 16, 12000").
+std::string swapped_hint(const SourceRecord& r, const FieldFormat& field, std::int64_t written) {
+    const std::optional<std::int64_t> written_position = written_number(r, 0);
+    if (!written_position) return {};
+    const std::int64_t position = *written_position;
+    if (position < 0 || written <= position || written % 50 != 0) return {};
+    if (stored_value(field.storage, position) != position) return {};
+    return " (swapped with the position, " + std::to_string(position) + " m?)";
+}
+
 }  // namespace
 
 std::vector<Diagnostic> stored_value_errors(const Run& run) {
@@ -48,15 +60,18 @@ std::vector<Diagnostic> stored_value_errors(const Run& run) {
                     format->title.find(field.name) != std::string_view::npos
                         ? std::string(field.name)
                         : std::string(format->title) + " " + std::string(field.name);
+                const bool after_a_position = i > 0 && format->fields.front().unit == "m";
+                const std::string swapped =
+                    after_a_position ? swapped_hint(r, field, *written) : "";
                 if (!kept) {
                     found.push_back(warning("value", r.field_location(i),
                                             what + " " + with_unit(*written, field.unit) +
-                                                " cannot be kept as written: " + rule));
+                                                " cannot be kept as written: " + rule + swapped));
                 } else if (*kept != *written) {
                     found.push_back(warning("value", r.field_location(i),
                                             what + " " + with_unit(*written, field.unit) +
                                                 " is written as " + with_unit(*kept, field.unit) +
-                                                ": " + rule));
+                                                ": " + rule + swapped));
                 } else if (field.storage == Storage::kGradient &&
                            std::llabs(*written) > kSteepestGradient) {
                     found.push_back(warning("steep", r.field_location(i),
