@@ -1,0 +1,73 @@
+#include "import/station_times.h"
+
+#include <cmath>
+#include <filesystem>
+#include <random>
+
+#include "compile/compile_step.h"
+#include "import/example_stock.h"
+#include "loader/description_source.h"
+#include "model/file_io.h"
+#include "timing/train_run.h"
+
+namespace railscen::import {
+namespace {
+
+// The example train's file, written for the run and taken away after it.
+class ExampleStockFile {
+  public:
+    ExampleStockFile() {
+        std::random_device random;
+        path_ =
+            std::filesystem::temp_directory_path() /
+            ("railscen-import-" + std::to_string(random()) + "-" + std::string(kExampleStockName));
+        write_file(path_, std::string(kExampleStock));
+    }
+    ~ExampleStockFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+    ExampleStockFile(const ExampleStockFile&) = delete;
+    ExampleStockFile& operator=(const ExampleStockFile&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+}  // namespace
+
+std::string time_stations(Draft& draft, const ImportRequest& request) {
+    if (draft.stations.empty()) return {};
+    draft.stations.front().time = draft.clock;
+    if (!analysis::has_train_dynamics()) {
+        return "this build has no train dynamics: the stations after the first are not timed";
+    }
+    Run run;
+    run.line_name = "IMPORT";
+    run.train_name = "IMPORT";
+    MemorySource source(line_text(draft), train_text(draft));
+    const Compiled compiled = compile_scenario(std::move(run), source, 0);
+    std::optional<ExampleStockFile> example;
+    analysis::TrainChoice choice{request.rolling_stock, request.train_id};
+    if (choice.rolling_stock.empty()) {
+        example.emplace();
+        choice.rolling_stock = example->path().string();
+    }
+    const analysis::TrainRun train = analysis::train_run(*compiled.run, choice);
+    // Each stand in order: the leg's running time from leaving the station before.
+    double left = 0;
+    std::int64_t time = draft.clock;
+    for (std::size_t i = 1; i < draft.stations.size() && i - 1 < train.stands.size(); ++i) {
+        const double arrival = train.stands[i - 1].arrival;
+        const bool last = i + 1 == draft.stations.size();
+        time += static_cast<std::int64_t>(std::ceil((arrival - left) * 1.05));
+        if (!last) time += draft.stop_seconds;
+        left = arrival + draft.stop_seconds;
+        draft.stations[i].time = time % 86400 == 0 ? time + 1 : time;
+        time = draft.stations[i].time;
+    }
+    return request.rolling_stock.empty() ? train.train + ", the example train" : train.train;
+}
+
+}  // namespace railscen::import
