@@ -147,6 +147,18 @@ std::vector<std::int64_t> signals(const osm::RailExtract& extract, const osm::Ro
     return out;
 }
 
+// A capital of Latin Extended-A (U+0100 to U+017F), which pairs capitals and small letters
+// alternately, the capital first, with the pairing shifted by one from U+0139 to U+0148 and from
+// U+0179 on.
+bool capital(const std::string& utf8) {
+    if (utf8.size() != 2) return false;
+    const char32_t c = ((static_cast<unsigned char>(utf8[0]) & 0x1Fu) << 6) |
+                       (static_cast<unsigned char>(utf8[1]) & 0x3Fu);
+    if (c < 0x100 || c > 0x17F) return false;
+    const bool shifted = (c >= 0x139 && c <= 0x148) || c >= 0x179;
+    return (c % 2 == 1) == shifted;
+}
+
 }  // namespace
 
 std::string name_1252(const std::string& utf8, bool& changed) {
@@ -166,9 +178,10 @@ std::string name_1252(const std::string& utf8, bool& changed) {
         if (r.ok()) {
             out += r.bytes;
         } else {
-            const std::string plain = osm::folded(one);
+            std::string plain = osm::folded(one);
             const bool ascii =
                 !plain.empty() && static_cast<unsigned char>(plain[0]) < 0x80 && plain != one;
+            if (ascii && capital(one)) plain[0] = static_cast<char>(plain[0] - 'a' + 'A');
             out += ascii ? plain : "?";
             changed = true;
         }

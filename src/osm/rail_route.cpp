@@ -60,22 +60,29 @@ Graph track_graph(const RailExtract& extract, const LocalPlane& plane) {
     return g;
 }
 
-// The track node nearest a point: on a main track where there is one.
+// A station beside a siding as well as a main track stands at the main track unless the siding
+// is nearer by more than this.
+constexpr double kMainTrackReach = 50;
+
+// The track node nearest a point: on a main track where one is about as near.
 std::size_t nearest_node(const Graph& g, Point p) {
-    std::size_t best = 0;
-    double best_d = std::numeric_limits<double>::infinity();
-    for (const bool main_only : {true, false}) {
-        for (std::size_t i = 0; i < g.ids.size(); ++i) {
-            if (main_only && !g.on_main[i]) continue;
-            const double d = distance(g.at[i], p);
-            if (d < best_d) {
-                best_d = d;
-                best = i;
-            }
+    const double none = std::numeric_limits<double>::infinity();
+    std::size_t any = 0;
+    std::size_t main = 0;
+    double any_d = none;
+    double main_d = none;
+    for (std::size_t i = 0; i < g.ids.size(); ++i) {
+        const double d = distance(g.at[i], p);
+        if (d < any_d) {
+            any_d = d;
+            any = i;
         }
-        if (best_d < std::numeric_limits<double>::infinity()) break;
+        if (g.on_main[i] && d < main_d) {
+            main_d = d;
+            main = i;
+        }
     }
-    return best;
+    return main_d <= any_d + kMainTrackReach ? main : any;
 }
 
 struct Came {

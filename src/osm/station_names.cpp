@@ -118,12 +118,15 @@ const RailPoint& find_station(const RailExtract& extract, const std::string& wan
                           option + ": " + std::to_string(found.size()) + " stations are named \"" +
                               wanted + "\"; give one by its node id: " + ids_of(found));
     }
-    // The nearest names, by edits on the folded names.
+    // The nearest names, by edits on the folded names; a name that holds the one typed (the
+    // first word of "Schaan-Vaduz") nearest of all.
     const std::string key = folded(wanted);
     std::vector<std::pair<std::size_t, std::string>> near;
     for (const RailPoint* p : all) {
         if (p->name.empty()) continue;
-        near.emplace_back(edit_distance(key, folded(p->name)), p->name);
+        const std::string name = folded(p->name);
+        near.emplace_back(name.find(key) != std::string::npos ? 0 : edit_distance(key, name),
+                          p->name);
     }
     std::sort(near.begin(), near.end());
     near.erase(std::unique(near.begin(), near.end()), near.end());
