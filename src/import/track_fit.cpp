@@ -17,7 +17,7 @@ constexpr std::array<double, 6> kClassCurvature = {0.0001, 0.0002, 0.0004, 0.001
 constexpr std::int64_t kStep = 10;
 constexpr std::int64_t kLookAhead = 200;
 // What a change of curvature costs against a square metre of offset: fewer, longer curves.
-constexpr double kChangeCost = 2.0;
+constexpr double kChangeCost = 2;
 
 // The last two points of the plan, as the compiler carries them from row to row.
 struct Chain {
@@ -120,9 +120,18 @@ std::vector<Point> points_per_metre(const osm::Route& route) {
 std::vector<CurveRecord> fitted_curves(const std::vector<Point>& track) {
     std::vector<CurveRecord> curves;
     if (track.size() < 3) return curves;
-    const std::vector<Point> target = track_frame(track);
+    std::vector<Point> target = track_frame(track);
     const std::vector<double> ks = curvatures();
     const std::int64_t rows = std::ssize(target);
+    // Past its end the track is taken on straight, so that the last rows are chosen looking as
+    // far ahead as the others.
+    const Point end = target.back();
+    const Point before = target[static_cast<std::size_t>(std::max<std::int64_t>(rows - 21, 0))];
+    const double span = osm::distance(end, before);
+    for (std::int64_t m = 1; span > 0 && m <= kLookAhead; ++m) {
+        const double t = static_cast<double>(m) / span;
+        target.push_back({end.x + t * (end.x - before.x), end.y + t * (end.y - before.y)});
+    }
     std::vector<double> turn(static_cast<std::size_t>(rows), 0.0);
     Chain c;
     double held = 0;
