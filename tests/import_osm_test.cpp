@@ -230,6 +230,22 @@ TEST(ImportAlongTheRoute, TheTextsNameTheExtractAndItsLicence) {
               std::string::npos);
 }
 
+TEST(ImportAlongTheRoute, TimesTheStationsFromTheDepartureOnPastMidnight) {
+    import::ImportRequest request;
+    request.from = "Alpha";
+    request.to = "Omega Süd";
+    request.depart = 23 * 3600 + 59 * 60;
+    const import::ImportedScenario s = import::import_scenario(fixture(), request);
+    ASSERT_EQ(s.stations.size(), 3u);
+    EXPECT_EQ(s.stations[0].time, request.depart);
+    // Each leg takes the run's time and 5 % more, and the stop before it 30 s.
+    EXPECT_GT(s.stations[1].time, s.stations[0].time + 60);
+    EXPECT_GT(s.stations[2].time, s.stations[1].time + 30);
+    EXPECT_NE(s.train_text.find("23  59  0\r\n"), std::string::npos);
+    EXPECT_EQ(s.train_text.find(",  24,"), std::string::npos);
+    EXPECT_NE(s.timing.find("the example train"), std::string::npos);
+}
+
 TEST(ImportNames, WritesWindows1252AndTransliteratesWhatItCannotHold) {
     const struct {
         std::string utf8;

@@ -87,7 +87,9 @@ std::string train_text(const Draft& draft) {
     for (std::size_t i = 0; i < draft.stations.size(); ++i) {
         const DraftStation& s = draft.stations[i];
         const std::int64_t time = s.time;
-        const std::vector<std::string> when = {n(time / 3600), n(time / 60 % 60), n(time % 60)};
+        // A run past midnight goes on with the next day's hours.
+        const std::vector<std::string> when = {n(time / 3600 % 24), n(time / 60 % 60),
+                                               n(time % 60)};
         std::vector<std::string> row;
         if (i == 0) {
             row = {n(s.position), "8", "400", "0", "0", "0", "1", "1", "0", "3", "1", "1", "1"};
