@@ -238,9 +238,15 @@ TEST(ImportAlongTheRoute, TimesTheStationsFromTheDepartureOnPastMidnight) {
     const import::ImportedScenario s = import::import_scenario(fixture(), request);
     ASSERT_EQ(s.stations.size(), 3u);
     EXPECT_EQ(s.stations[0].time, request.depart);
-    // Each leg takes the run's time and 5 % more, and the stop before it 30 s.
-    EXPECT_GT(s.stations[1].time, s.stations[0].time + 60);
-    EXPECT_GT(s.stations[2].time, s.stations[1].time + 30);
+    // Times of day: each leg takes the run's time and 5 % more, the stop at its end included.
+    const auto leg = [&](std::size_t i) {
+        return (s.stations[i].time - s.stations[i - 1].time + 86400) % 86400;
+    };
+    EXPECT_GT(leg(1), 60);
+    EXPECT_LT(leg(1), 600);
+    EXPECT_GT(leg(2), 30);
+    EXPECT_LT(leg(2), 600);
+    EXPECT_LT(s.stations[1].time, 3600);  // past midnight
     EXPECT_NE(s.train_text.find("23  59  0\r\n"), std::string::npos);
     EXPECT_EQ(s.train_text.find(",  24,"), std::string::npos);
     EXPECT_NE(s.timing.find("the example train"), std::string::npos);

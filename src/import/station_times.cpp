@@ -8,6 +8,7 @@
 #include "import/example_stock.h"
 #include "loader/description_source.h"
 #include "model/file_io.h"
+#include "timing/run_times.h"
 #include "timing/train_run.h"
 
 namespace railscen::import {
@@ -43,6 +44,11 @@ std::string time_stations(Draft& draft, const ImportRequest& request) {
     if (!analysis::has_train_dynamics()) {
         return "this build has no train dynamics: the stations after the first are not timed";
     }
+    // Every station timed a minute after the one before, for the legs; the run's times replace
+    // those, as timetable --suggest proposes them.
+    for (std::size_t i = 1; i < draft.stations.size(); ++i) {
+        draft.stations[i].time = draft.clock + static_cast<std::int64_t>(i) * 60;
+    }
     Run run;
     run.line_name = "IMPORT";
     run.train_name = "IMPORT";
@@ -55,17 +61,13 @@ std::string time_stations(Draft& draft, const ImportRequest& request) {
         choice.rolling_stock = example->path().string();
     }
     const analysis::TrainRun train = analysis::train_run(*compiled.run, choice);
-    // Each stand in order: the leg's running time from leaving the station before.
-    double left = 0;
-    std::int64_t time = draft.clock;
-    for (std::size_t i = 1; i < draft.stations.size() && i - 1 < train.stands.size(); ++i) {
-        const double arrival = train.stands[i - 1].arrival;
-        const bool last = i + 1 == draft.stations.size();
-        time += static_cast<std::int64_t>(std::ceil((arrival - left) * 1.05));
-        if (!last) time += draft.stop_seconds;
-        left = arrival + draft.stop_seconds;
-        draft.stations[i].time = time % 86400 == 0 ? time + 1 : time;
-        time = draft.stations[i].time;
+    const std::vector<analysis::TimedLeg> legs = analysis::timed_legs(*compiled.run);
+    const std::vector<analysis::SuggestedTime> times =
+        analysis::suggested_times(legs, train.leg_seconds, analysis::kDefaultRecoveryMargin);
+    // The legs from the first station on, one to each station after it.
+    const std::size_t skip = legs.size() + 1 > draft.stations.size() ? 1 : 0;
+    for (std::size_t i = 1; i < draft.stations.size() && skip + i - 1 < times.size(); ++i) {
+        draft.stations[i].time = times[skip + i - 1].time;
     }
     return request.rolling_stock.empty() ? train.train + ", the example train" : train.train;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The stations' times of an imported train: a real train's fastest run over the draft, each
-// leg's running time grown by the usual 5 % margin, the stops' seconds added, departing at the
-// clock's time.
+// leg from leaving one station to leaving the next grown by the usual 5 % margin, as
+// timetable --suggest proposes them, departing at the clock's time.
 
 #include <string>
 
