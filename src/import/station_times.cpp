@@ -47,7 +47,8 @@ std::string time_stations(Draft& draft, const ImportRequest& request) {
     // Every station timed a minute after the one before, for the legs; the run's times replace
     // those, as timetable --suggest proposes them.
     for (std::size_t i = 1; i < draft.stations.size(); ++i) {
-        draft.stations[i].time = draft.clock + static_cast<std::int64_t>(i) * 60;
+        const std::int64_t t = (draft.clock + static_cast<std::int64_t>(i) * 60) % 86400;
+        draft.stations[i].time = t == 0 ? 1 : t;  // 0:00:00 is no time
     }
     Run run;
     run.line_name = "IMPORT";
