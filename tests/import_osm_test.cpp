@@ -2,6 +2,7 @@
 // extract, finding stations by name, the route between them, what lies along it, and the
 // curves that hold a plan on a track.
 
+#include <bzlib.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "import/import_scenario.h"
 #include "import/track_fit.h"
 #include "model/failure.h"
+#include "model/file_io.h"
 #include "osm/rail_extract.h"
 #include "osm/rail_route.h"
 #include "osm/station_names.h"
@@ -60,6 +62,23 @@ TEST(ImportExtract, ReadsTheRailWaysTheirTagsAndTheTaggedPoints) {
     }
     EXPECT_EQ(stations, 7u);
     EXPECT_EQ(signals, 2u);
+}
+
+TEST(ImportExtract, ReadsTheSameRailwayCompressedWithBzip2) {
+    const std::string plain = read_input_file(kFixture);
+    std::vector<char> packed(plain.size() + plain.size() / 100 + 600);
+    auto size = static_cast<unsigned>(packed.size());
+    ASSERT_EQ(BZ2_bzBuffToBuffCompress(packed.data(), &size, const_cast<char*>(plain.data()),
+                                       static_cast<unsigned>(plain.size()), 9, 0, 0),
+              BZ_OK);
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "railscen-import-test-railway.osm.bz2";
+    write_file(file, std::string_view(packed.data(), size));
+    const osm::RailExtract e = osm::read_rail_extract(file);
+    std::filesystem::remove(file);
+    EXPECT_EQ(e.ways.size(), fixture().ways.size());
+    EXPECT_EQ(e.locations.size(), fixture().locations.size());
+    EXPECT_EQ(e.points.size(), fixture().points.size());
 }
 
 TEST(ImportExtract, ReadsTaggedSpeeds) {
