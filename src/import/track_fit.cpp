@@ -14,7 +14,7 @@ using osm::Point;
 constexpr std::array<double, 6> kClassCurvature = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
 
 // A choice holds for this many rows; it is weighed against the track over this many.
-constexpr std::int64_t kStep = 10;
+constexpr std::int64_t kStep = 30;
 constexpr std::int64_t kLookAhead = 200;
 // What a change of curvature costs against a square metre of offset: fewer, longer curves.
 constexpr double kChangeCost = 2;
