@@ -224,7 +224,7 @@ PlanDistance plan_distance(const Plan& plan, const std::vector<Point>& track) {
 }
 
 double tightest_radius(const std::vector<Point>& track) {
-    constexpr std::size_t kChord = 20;
+    constexpr std::size_t kChord = 50;
     double tightest = 0;
     for (std::size_t s = kChord; s + kChord < track.size(); ++s) {
         const Point a = track[s - kChord];

@@ -41,7 +41,8 @@ struct PlanDistance {
 };
 PlanDistance plan_distance(const Plan& plan, const std::vector<osm::Point>& track);
 
-// The track's tightest radius, measured over chords of 2 x 20 m; 0 for a track too short.
+// The track's tightest radius, measured over chords of 2 x 50 m (shorter ones take the corners
+// where a mapped line's straight pieces meet for bends); 0 for a track too short.
 double tightest_radius(const std::vector<osm::Point>& track);
 
 }  // namespace railscen::import
