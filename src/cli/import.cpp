@@ -4,6 +4,7 @@
 // extract's stations instead. Nothing is written where the import fails.
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -103,7 +104,11 @@ void print_summary(const import::ImportedScenario& s,
     out << "speed boards: " << s.boards.size() << '\n';
     for (const import::SpeedBoard& b : s.boards)
         out << "  " << b.position << " m  " << b.kmh << " km/h\n";
-    out << "curves: " << s.curves.size() << "; the track's tightest radius about "
+    const auto tightest =
+        std::count_if(s.curves.begin(), s.curves.end(),
+                      [](const import::CurveRecord& c) { return c.curve_class == 6; });
+    out << "curves: " << s.curves.size() << ", " << tightest
+        << " of them at 333 m, the tightest the format holds; the track's tightest radius about "
         << std::lround(s.tightest_radius) << " m\n";
     char fit[128];
     std::snprintf(fit, sizeof fit,
