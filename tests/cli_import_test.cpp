@@ -113,6 +113,16 @@ TEST(Import, ListsTheStationsAndHalts) {
     EXPECT_EQ(run.out.find("n108"), std::string::npos);  // a signal
 }
 
+TEST(Import, NamesTheLineAfterItsStationsAsAFileNameCanHoldThem) {
+    const TempFolder folder;
+    const ToolRun run = tool(folder.path(), {"import", kFixture.string(), "--from", "alpha", "--to",
+                                             "Gamma/Nord", "-o", "out"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(
+        folder_listing(folder.path() / "out"),
+        (std::vector<std::string>{"Alpha-Gamma Nord_R 1-.txt", "Alpha-Gamma Nord_linea.txt"}));
+}
+
 TEST(Import, WritesOverAScenarioOnlyWithForce) {
     const TempFolder folder;
     const std::vector<std::string> args = {

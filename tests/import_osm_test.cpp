@@ -60,7 +60,7 @@ TEST(ImportExtract, ReadsTheRailWaysTheirTagsAndTheTaggedPoints) {
             EXPECT_DOUBLE_EQ(*p.kilometres, 11.2);
         }
     }
-    EXPECT_EQ(stations, 7u);
+    EXPECT_EQ(stations, 8u);
     EXPECT_EQ(signals, 2u);
 }
 

@@ -144,6 +144,10 @@ int run_import(const ImportOptions& o, std::ostream& out, std::ostream& err) {
         const std::string from = osm::find_station(extract, o.from, "--from").name;
         const std::string to = osm::find_station(extract, o.to, "--to").name;
         line_name = utf8_from_1252(import::name_1252(from + "-" + to, changed));
+        // A station's name may hold what a file name cannot ("Buchs SG/Bahnhof").
+        for (char& c : line_name) {
+            if (std::string_view("/\\<>:\"|?*").find(c) != std::string_view::npos) c = ' ';
+        }
     }
     const std::string stored_line = stored_name(line_name, "--name", works);
     const std::string stored_train = stored_name(o.train_name, "--train-name", works);
