@@ -39,6 +39,7 @@ const osm::RailWay& way(std::int64_t id) {
 TEST(ImportExtract, ReadsTheRailWaysTheirTagsAndTheTaggedPoints) {
     const osm::RailExtract& e = fixture();
     EXPECT_EQ(e.ways.size(), 6u);  // the highway is no railway
+    EXPECT_EQ(e.timestamp, "2020-01-02T03:04:05Z (its newest object)");
     EXPECT_TRUE(way(202).tunnel);
     EXPECT_FALSE(way(201).tunnel);
     EXPECT_TRUE(way(204).service);
@@ -232,7 +233,7 @@ TEST(ImportAlongTheRoute, TheTextsNameTheExtractAndItsLicence) {
     for (const std::string& text : {s.line_text, s.train_text}) {
         EXPECT_EQ(text.rfind("- Line Alpha - Omega S\xFC"
                              "d made by railscen import from the "
-                             "OpenStreetMap extract railway.osm",
+                             "OpenStreetMap extract railway.osm of 2020-01-02T03:04:05Z",
                              0),
                   0u);
         EXPECT_NE(text.find("\xA9 OpenStreetMap contributors, ODbL 1.0"), std::string::npos);

@@ -8,6 +8,7 @@
 #include <osmium/handler.hpp>
 #include <osmium/io/any_input.hpp>
 #include <osmium/osm/node.hpp>
+#include <osmium/osm/timestamp.hpp>
 #include <osmium/osm/way.hpp>
 #include <osmium/visitor.hpp>
 
@@ -51,6 +52,7 @@ class RailHandler : public osmium::handler::Handler {
     explicit RailHandler(RailExtract& extract) : extract_(extract) {}
 
     void node(const osmium::Node& node) {
+        newest_ = std::max(newest_, node.timestamp());
         const std::optional<PointKind> kind = point_kind(node.tags());
         if (!kind || !node.location().valid()) return;
         RailPoint p;
@@ -64,6 +66,7 @@ class RailHandler : public osmium::handler::Handler {
     }
 
     void way(const osmium::Way& way) {
+        newest_ = std::max(newest_, way.timestamp());
         const osmium::TagList& tags = way.tags();
         if (!is(tags["railway"], "rail")) return;
         RailWay w;
@@ -80,8 +83,12 @@ class RailHandler : public osmium::handler::Handler {
         extract_.ways.push_back(std::move(w));
     }
 
+    // The time of the newest node or way read, for an extract whose header gives none.
+    const osmium::Timestamp& newest() const { return newest_; }
+
   private:
     RailExtract& extract_;
+    osmium::Timestamp newest_;
 };
 
 // The second pass: the locations of the wanted nodes, a sorted list of ids.
@@ -151,6 +158,9 @@ RailExtract read_rail_extract(const std::filesystem::path& file) {
         RailHandler rails(extract);
         osmium::apply(reader, rails);
         reader.close();
+        if (extract.timestamp.empty() && rails.newest().valid()) {
+            extract.timestamp = rails.newest().to_iso() + " (its newest object)";
+        }
 
         std::vector<std::int64_t> wanted;
         for (const RailWay& w : extract.ways)

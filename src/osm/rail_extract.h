@@ -44,7 +44,8 @@ struct RailPoint {
 
 struct RailExtract {
     std::string file_name;  // as given, for the texts' first comment
-    std::string timestamp;  // the extract's own, from its header; empty when it has none
+    // The extract's own, from its header, else its newest object's; empty when it has none.
+    std::string timestamp;
     std::vector<RailWay> ways;
     std::unordered_map<std::int64_t, Location> locations;  // of the rail ways' nodes found
     std::vector<RailPoint> points;
