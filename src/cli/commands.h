@@ -70,6 +70,12 @@ int run_explain_record(const std::string& word, std::ostream& out);
 #else
 #define RAILSCEN_RUN_ENTRY(X)
 #endif
+// import needs libosmium to read an extract.
+#ifdef RAILSCEN_IMPORT_COMMAND
+#define RAILSCEN_IMPORT_ENTRY(X) X(import)
+#else
+#define RAILSCEN_IMPORT_ENTRY(X)
+#endif
 #define RAILSCEN_COMMANDS(X) \
     X(sources)               \
     X(compile)               \
@@ -83,6 +89,7 @@ int run_explain_record(const std::string& word, std::ostream& out);
     X(timetable)             \
     X(documents)             \
     X(new)                   \
+    RAILSCEN_IMPORT_ENTRY(X) \
     X(fmt)                   \
     RAILSCEN_RUN_ENTRY(X)    \
     X(completion)
