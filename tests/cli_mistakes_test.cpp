@@ -134,6 +134,10 @@ const std::vector<Finding> kFindings = {
     {"a decimal comma", line_text({"pendenza,  1000,  1,5"}, "10000"), train_text({}),
      "L_linea.txt:7:21", "warning", "extra-field",
      "a decimal comma? \"1,5\" is read as 1 and then \"5\""},
+    {"a train record in the line text", line_text({"velocita,  1000,  80"}, "10000"),
+     train_text({}), "L_linea.txt:7:1", "warning", "spelling",
+     "\"velocita\" is a record of the train description (NAME_TRAIN-.txt); here it is no "
+     "record"},
     {"a stand at a station of a passing category", line_text({}, "10000"),
      train_text({kStationA, "stazione, 5000, 28, 400, 1,0,0, 1,1,0, 2,1,1, 30, 0,0,0, B"}),
      "L_T-.txt:3:47", "warning", "passing-stop",

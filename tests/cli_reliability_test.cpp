@@ -354,7 +354,10 @@ std::vector<Fault> faults() {
         // anything is written, and no folder is made of a mistyped name.
         {"compile into a missing folder", with_sources,
          "railscen compile " + kNamed + "L.txt T.txt -o outt", 3,
-         "railscen: cannot write \"outt/" + kPlan + "\": No such file or directory\n", sources},
+         "railscen: cannot write \"outt/" + kPlan +
+             "\": the folder \"outt\" does not exist (no folder is made, so that a mistyped "
+             "name is not)\n",
+         sources},
         {"documents into a file given as the folder", with_sources,
          "railscen documents " + kNamed + "L.txt T.txt -o L.txt", 3,
          "railscen: cannot write \"L.txt/" + fs::path(kSim).stem().string() +
@@ -362,7 +365,10 @@ std::vector<Fault> faults() {
          sources, expect_sources_untouched},
         {"watch into a missing folder", with_sources,
          "railscen watch " + kNamed + "L.txt T.txt -o outt", 3,
-         "railscen: cannot write \"outt/" + kPlan + "\": No such file or directory\n", sources},
+         "railscen: cannot write \"outt/" + kPlan +
+             "\": the folder \"outt\" does not exist (no folder is made, so that a mistyped "
+             "name is not)\n",
+         sources},
         {"compile of a train description nobody may read",
          [](const Scene& s) {
              with_sources(s);

@@ -132,7 +132,8 @@ void require_output_folder(const std::filesystem::path& folder,
     if (type == std::filesystem::file_type::directory) return;
     const std::string reason =
         type == std::filesystem::file_type::not_found
-            ? std::make_error_code(std::errc::no_such_file_or_directory).message()
+            ? "the folder \"" + utf8_name(folder) +
+                  "\" does not exist (no folder is made, so that a mistyped name is not)"
         : ec ? ec.message()
              : "\"" + utf8_name(folder) + "\" is not a folder";
     throw write_error(first_output, reason);

@@ -71,6 +71,18 @@ std::vector<Diagnostic> spelling_warnings(const Run& run) {
             matches_a_record(field, r.file)) {
             continue;
         }
+        // A record of the other text: read there, dropped here.
+        const SourceFile other =
+            r.file == SourceFile::kLine ? SourceFile::kTrain : SourceFile::kLine;
+        if (matches_a_record(field, other)) {
+            warnings.push_back(
+                warning("spelling", r.location(),
+                        "\"" + std::string(field) + "\" is a record of the " +
+                            (other == SourceFile::kLine ? "line description (NAME_linea.txt)"
+                                                        : "train description (NAME_TRAIN-.txt)") +
+                            "; here it is no record and is dropped"));
+            continue;
+        }
         const Nearest n = nearest_keyword(
             field, r.file == SourceFile::kLine ? line_keywords() : train_keywords());
         if (!close_enough(n)) continue;
