@@ -244,6 +244,39 @@ TEST(CliTimetable, AScenarioThatDoesNotCompileHasNoTable) {
     EXPECT_NE(run.err.find("no run times"), std::string::npos) << run.err;
 }
 
+// A timed station no leg can reach is said to be left out, never shown as a wrapped or
+// negative leg.
+TEST(CliTimetable, AStationNoLegReachesIsLeftOutAndSaidSo) {
+    struct Case {
+        const char* time;  // of the middle station, B
+        const char* leg;   // the one leg the table times
+        const char* left_out;
+    };
+    const Case cases[] = {
+        {"9,50,0", "B     C   ",
+         "Left out (train text line 3): station \"B\" is timed 9:50:00, before \"A\" at "
+         "10:00:00.\n"},
+        {"99,99,99", "A     C   ",
+         "Left out (train text line 3): the station's time is no time of day: hour 99 "
+         "is past 23; minute 99 is past 59; second 99 is past 59.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        TempFolder folder;
+        write_file(folder.path() / "L_linea.txt", testing::line_text({}, "10000"));
+        write_file(folder.path() / "L_T-.txt",
+                   testing::train_text({testing::station_row(0, 8, 1, "10,0,0", "A"),
+                                        testing::station_row(5000, 4, 30, c.time, "B"),
+                                        testing::station_row(8000, 4, 30, "10,20,0", "C")}));
+        const testing::ToolRun run = tool(folder.path(), {"timetable", "L_linea.txt", "L_T-.txt"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(run.out.ends_with(c.left_out)) << run.out;
+        EXPECT_EQ(run.out.find(":-"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(std::string("\n") + c.leg), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("\nA     B   "), std::string::npos) << run.out;
+    }
+}
+
 // The stored scenario, by the built tool: its eight timed stations make seven legs, every one
 // within its time.
 TEST(CliTimetable, TheStoredScenarioKeepsItsTimes) {

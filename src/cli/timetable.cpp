@@ -17,6 +17,7 @@
 #include "report/diagnostics.h"
 #include "timing/run_times.h"
 #include "timing/train_run.h"
+#include "warnings/warnings.h"
 
 namespace railscen::cli {
 namespace {
@@ -164,6 +165,20 @@ nlohmann::json legs_json(const std::vector<analysis::TimedLeg>& legs,
     return doc;
 }
 
+// The timed stations no leg reaches: a time that is no time of day, or one before the time it
+// follows. check names them as it does; the table says they are left out.
+std::string left_out_text(const Run& run) {
+    std::vector<Diagnostic> left = analysis::clock_field_warnings(run);
+    for (Diagnostic& d : analysis::clock_warnings(run)) left.push_back(std::move(d));
+    std::string out;
+    for (const Diagnostic& d : left) {
+        if (!d.at) continue;
+        out += "Left out (train text line " + std::to_string(d.at->line) +
+               "): " + terminal_text(d.reason) + ".\n";
+    }
+    return out;
+}
+
 struct TimetableOptions {
     CompileInputs inputs = CompileInputs::for_reading();  // the table does not depend on the names
     analysis::LimitRule rule;
@@ -194,7 +209,7 @@ int run_timetable(const TimetableOptions& o, std::ostream& out, std::ostream& er
     } else if (o.suggest) {
         out << suggested_text(legs, *train, suggested, o.margin);
     } else {
-        out << legs_text(legs, t);
+        out << legs_text(legs, t) << left_out_text(run);
     }
     return kExitOk;
 }
