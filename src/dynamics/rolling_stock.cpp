@@ -216,7 +216,8 @@ YAML::Node load(const Reader& r, std::string_view text) {
     }
     try {
         // Counted before a node is built: the nodes cost far more than the text.
-        if (expands_beyond(text, kMaxRollingStockNodes)) {
+        if (flow_entries_beyond(text, kMaxRollingStockNodes) ||
+            expands_beyond(text, kMaxRollingStockNodes)) {
             throw RollingStockError(
                 std::string(r.file) + ": more than " +
                 stock_number(static_cast<double>(kMaxRollingStockNodes)) +

@@ -92,7 +92,13 @@ std::optional<int> tab_indented_line(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<int> nested_beyond(std::string_view text, int depth) {
+namespace {
+
+// Calls on_bracket(c, line) for each bracket or brace and on_comma(open) for each comma, outside
+// quoted texts and comments; open is how deep the comma stands in brackets and braces. Stops
+// when a call returns true.
+template <typename OnBracket, typename OnComma>
+void scan_flow(std::string_view text, OnBracket on_bracket, OnComma on_comma) {
     int line = 1;
     int open = 0;
     char quote = 0;  // the quote of a quoted text the scan is in
@@ -114,12 +120,34 @@ std::optional<int> nested_beyond(std::string_view text, int depth) {
         } else if (c == '"' || c == '\'') {
             quote = c;
         } else if (c == '[' || c == '{') {
-            if (++open > depth) return line;
+            if (on_bracket(++open, line)) return;
         } else if ((c == ']' || c == '}') && open > 0) {
             --open;
+        } else if (c == ',' && open > 0) {
+            if (on_comma()) return;
         }
     }
-    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> nested_beyond(std::string_view text, int depth) {
+    std::optional<int> found;
+    scan_flow(
+        text,
+        [&](int open, int line) {
+            if (open > depth) found = line;
+            return found.has_value();
+        },
+        [] { return false; });
+    return found;
+}
+
+bool flow_entries_beyond(std::string_view text, std::size_t budget) {
+    std::size_t commas = 0;
+    scan_flow(
+        text, [](int, int) { return false; }, [&] { return ++commas > budget; });
+    return commas > budget;
 }
 
 bool expands_beyond(std::string_view text, std::size_t budget) {

@@ -19,6 +19,11 @@ std::optional<int> tab_indented_line(std::string_view text);
 // took it two seconds and 140 MB.
 std::optional<int> nested_beyond(std::string_view text, int depth);
 
+// Whether the text's lists and mappings in brackets and braces hold more than budget entries,
+// counted by their commas: each entry is a node, and the parser reads a whole bracketed list
+// before the first of its nodes is counted (300,000 numbers in 1 MiB took it 140 MB).
+bool flow_entries_beyond(std::string_view text, std::size_t budget);
+
 // Whether the text, every alias counted as the nodes it stands for, holds more than budget
 // nodes. Counted from the parser's events, without building a node, and stopped once past the
 // budget: a few aliases that stand for billions of nodes cost no more than the budget, and a
