@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "compile/record_fields.h"
 #include "model/record_format.h"
 #include "warnings/warnings.h"
 
