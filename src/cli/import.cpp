@@ -167,15 +167,7 @@ int run_import(const ImportOptions& o, std::ostream& out, std::ostream& err) {
     const import::ImportedScenario s = import::import_scenario(extract, request);
 
     std::filesystem::create_directories(dir);
-    // Both texts or neither: a train text that cannot be written takes the line text with it.
-    write_file(files[0], s.line_text);
-    try {
-        write_file(files[1], s.train_text);
-    } catch (const FileError&) {
-        std::error_code ignored;
-        std::filesystem::remove(files[0], ignored);
-        throw;
-    }
+    write_text_pair(files[0], s.line_text, files[1], s.train_text);
     print_summary(s, files, out, err);
     return kExitOk;
 }

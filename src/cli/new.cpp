@@ -56,15 +56,7 @@ int run_new(const NewOptions& o, std::ostream& out) {
     }
     std::filesystem::create_directories(dir);
     const StarterTexts texts = starter_scenario(line_name, train_name);
-    // Both texts or neither: a train text that cannot be written takes the line text with it.
-    write_file(line, texts.line_text);
-    try {
-        write_file(train, texts.train_text);
-    } catch (const FileError&) {
-        std::error_code ignored;
-        std::filesystem::remove(line, ignored);
-        throw;
-    }
+    write_text_pair(line, texts.line_text, train, texts.train_text);
     out << line.string() << '\n' << train.string() << '\n';
     return kExitOk;
 }

@@ -1,42 +1,14 @@
 #include "import/station_times.h"
 
 #include <cmath>
-#include <filesystem>
-#include <random>
 
 #include "compile/compile_step.h"
 #include "import/example_stock.h"
 #include "loader/description_source.h"
-#include "model/file_io.h"
 #include "timing/run_times.h"
 #include "timing/train_run.h"
 
 namespace railscen::import {
-namespace {
-
-// The example train's file, written for the run and taken away after it.
-class ExampleStockFile {
-  public:
-    ExampleStockFile() {
-        std::random_device random;
-        path_ =
-            std::filesystem::temp_directory_path() /
-            ("railscen-import-" + std::to_string(random()) + "-" + std::string(kExampleStockName));
-        write_file(path_, std::string(kExampleStock));
-    }
-    ~ExampleStockFile() {
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
-    }
-    ExampleStockFile(const ExampleStockFile&) = delete;
-    ExampleStockFile& operator=(const ExampleStockFile&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
-}  // namespace
 
 std::string time_stations(Draft& draft, const ImportRequest& request) {
     if (draft.stations.empty()) return {};
@@ -55,13 +27,12 @@ std::string time_stations(Draft& draft, const ImportRequest& request) {
     run.train_name = "IMPORT";
     MemorySource source(line_text(draft), train_text(draft));
     const Compiled compiled = compile_scenario(std::move(run), source, 0);
-    std::optional<ExampleStockFile> example;
-    analysis::TrainChoice choice{request.rolling_stock, request.train_id};
-    if (choice.rolling_stock.empty()) {
-        example.emplace();
-        choice.rolling_stock = example->path().string();
-    }
-    const analysis::TrainRun train = analysis::train_run(*compiled.run, choice);
+    // Without a rolling-stock file, the example train runs from its text kept in the program.
+    const analysis::TrainRun train =
+        request.rolling_stock.empty()
+            ? analysis::train_run_of_text(*compiled.run, kExampleStock,
+                                          {std::string(kExampleStockName), request.train_id})
+            : analysis::train_run(*compiled.run, {request.rolling_stock, request.train_id});
     const std::vector<analysis::TimedLeg> legs = analysis::timed_legs(*compiled.run);
     const std::vector<analysis::SuggestedTime> times =
         analysis::suggested_times(legs, train.leg_seconds, analysis::kDefaultRecoveryMargin);

@@ -93,6 +93,18 @@ void write_file(const std::filesystem::path& target, std::string_view bytes) {
                std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
+void write_text_pair(const std::filesystem::path& first, std::string_view first_bytes,
+                     const std::filesystem::path& second, std::string_view second_bytes) {
+    write_file(first, first_bytes);
+    try {
+        write_file(second, second_bytes);
+    } catch (const FileError&) {
+        std::error_code ignored;
+        std::filesystem::remove(first, ignored);
+        throw;
+    }
+}
+
 std::optional<std::string> read_file(const std::filesystem::path& path, std::uintmax_t max_bytes) {
     const std::filesystem::file_status status = status_of(path);
     if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;

@@ -32,6 +32,11 @@ class FileError : public ToolFailure {
 void write_file(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 void write_file(const std::filesystem::path& target, std::string_view bytes);
 
+// A scenario's two texts, both or neither: a second text that cannot be written takes the
+// first, just written, with it. Throws FileError.
+void write_text_pair(const std::filesystem::path& first, std::string_view first_bytes,
+                     const std::filesystem::path& second, std::string_view second_bytes);
+
 // Where a producer puts a piece of a file: the piece's offset in the file and its bytes.
 using PutBytes = std::function<void(std::uint64_t offset, std::span<const std::uint8_t> bytes)>;
 

@@ -86,10 +86,11 @@ dynamics::TrainDynamics chosen_train(const TrainChoice& choice) {
     return choose_train(choice).train;
 }
 
-ChosenTrain choose_train(const TrainChoice& choice) {
+namespace {
+
+// The train of choice in a rolling-stock file's text.
+ChosenTrain choose_train_in(std::string_view text, const TrainChoice& choice) {
     try {
-        const std::string text =
-            read_input_file(utf8_path(choice.rolling_stock), dynamics::kMaxRollingStockBytes);
         const dynamics::RollingStock stock =
             dynamics::parse_rolling_stock(text, choice.rolling_stock);
         const dynamics::TrainFormation* formation = dynamics::find_train(stock, choice.train_id);
@@ -119,11 +120,28 @@ ChosenTrain choose_train(const TrainChoice& choice) {
     } catch (const TrainRunError&) {
         throw;  // no such train
     } catch (const ToolFailure& e) {
-        throw TrainRunError(e.failure().kind, e.what());  // a file that cannot be read
+        throw TrainRunError(e.failure().kind, e.what());
     } catch (const std::runtime_error& e) {
         // The file does not parse: its message may quote the file's own text.
         throw TrainRunError(FailureKind::kInput, terminal_utf8(e.what()));
     }
+}
+
+}  // namespace
+
+ChosenTrain choose_train(const TrainChoice& choice) {
+    std::string text;
+    try {
+        text = read_input_file(utf8_path(choice.rolling_stock), dynamics::kMaxRollingStockBytes);
+    } catch (const ToolFailure& e) {
+        throw TrainRunError(e.failure().kind, e.what());  // a file that cannot be read
+    }
+    return choose_train_in(text, choice);
+}
+
+TrainRun train_run_of_text(const Run& run, std::string_view stock_text, const TrainChoice& choice,
+                           LimitRule rule) {
+    return train_run(run, choose_train_in(stock_text, choice), rule);
 }
 
 bool has_train_dynamics() {

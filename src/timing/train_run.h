@@ -66,6 +66,10 @@ struct TrainRunError : ToolFailure {
 bool has_train_dynamics();
 
 TrainRun train_run(const Run& run, const TrainChoice& choice, LimitRule rule = {});
+// The same with the rolling-stock file's text already in memory; choice.rolling_stock names it
+// in messages.
+TrainRun train_run_of_text(const Run& run, std::string_view stock_text, const TrainChoice& choice,
+                           LimitRule rule = {});
 // A scene from description texts; one from compiled files has no stations to run between.
 TrainRun train_run(const Scene& scene, const TrainChoice& choice, LimitRule rule = {});
 

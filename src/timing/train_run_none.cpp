@@ -24,4 +24,8 @@ TrainRun train_run(const Scene&, const TrainChoice&, LimitRule) {
     no_dynamics();
 }
 
+TrainRun train_run_of_text(const Run&, std::string_view, const TrainChoice&, LimitRule) {
+    no_dynamics();
+}
+
 }  // namespace railscen::analysis
