@@ -1,5 +1,6 @@
 // railscen fmt replaces a text only where its user may edit it alone: a text of another user's,
-// one with other hard links, or one read-only for the user is named and left as it is.
+// one with other hard links, or one read-only for the user is named and left as it is. It names
+// the errors the text holds, checked with the partner beside it or alone.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -59,6 +60,62 @@ TEST(FmtCommand, ATextItsUserMayNotEditAloneIsLeftAsItIs) {
         EXPECT_EQ(run.err, "railscen: L_linea.txt: left as it is: " + c.says + "\n");
         EXPECT_EQ(testing::read_bytes(text), kNotLaidOut);
         fs::permissions(text, fs::perms::owner_all);
+    }
+}
+
+// A text from `new` with one field replaced: the row that begins with `row`, its `old` made `now`.
+std::string edited(const fs::path& file, const std::string& row, const std::string& old,
+                   const std::string& now) {
+    std::string text = testing::read_bytes(file);
+    const std::size_t at = text.find(old, text.find(row));
+    text.replace(at, old.size(), now);
+    return text;
+}
+
+TEST(FmtCommand, NamesTheErrorsOfTheTextItFormats) {
+    // A board of 112 km/h, which the cells hold as 110: an error of the line text itself.
+    const std::string board_error =
+        "error: speed board vas 112 km/h is written as 110 km/h: speed boards are whole "
+        "multiples of 5 [value]";
+    struct FmtCase {
+        const char* what;
+        bool bad_line;     // the line holds the board of 112 km/h
+        bool bad_train;    // the train holds a time of 25 hours
+        bool partner;      // the train text lies beside the line
+        std::string ends;  // the end of what fmt says of the line text; empty: nothing
+    };
+    const FmtCase cases[] = {
+        {"an error, checked with the partner", true, false, true,
+         "railscen: Demo_linea.txt: holds 1 error (checked with Demo_R 1-.txt)\n"},
+        {"an error, checked alone", true, false, false,
+         "railscen: Demo_linea.txt: holds 1 error (checked alone: no partner text beside it)\n"},
+        {"the partner's error is the partner's", false, true, true, ""},
+        {"a sound text", false, false, true, ""},
+    };
+    for (const FmtCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        ASSERT_EQ(testing::tool(dir.path(), {"new", "Demo", "."}).status, 0);
+        const fs::path line = dir.path() / "Demo_linea.txt";
+        const fs::path train = dir.path() / "Demo_R 1-.txt";
+        if (c.bad_line) write_file(line, edited(line, "indicatori_vmax", "100", "112"));
+        if (c.bad_train) write_file(train, edited(train, "orologio", "7", "25"));
+        if (!c.partner) fs::remove(train);
+        const std::string before = testing::read_bytes(line);
+
+        const testing::ToolRun run = testing::tool(dir.path(), {"fmt", "Demo_linea.txt"});
+        EXPECT_EQ(run.status, 0) << run.err;  // the layout's status
+        if (c.ends.empty()) {
+            EXPECT_EQ(run.err, "");
+            continue;
+        }
+        EXPECT_NE(run.err.find("Demo_linea.txt:"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(board_error), std::string::npos) << run.err;
+        ASSERT_GE(run.err.size(), c.ends.size());
+        EXPECT_EQ(run.err.substr(run.err.size() - c.ends.size()), c.ends);
+        // Named, and still laid out: the errors are the author's to mend.
+        EXPECT_EQ(testing::read_bytes(line), before);
+        EXPECT_EQ(testing::tool(dir.path(), {"fmt", "--check", "Demo_linea.txt"}).status, 0);
     }
 }
 
