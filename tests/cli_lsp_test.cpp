@@ -10,10 +10,13 @@
 #include "lsp/documents.h"
 #include "lsp/positions.h"
 #include "lsp/records.h"
+#include "model/file_io.h"
+#include "model/rolling_stock_keys.h"
 #include "model/text_encoding.h"
 #include "support/child_process.h"
 #include "support/test_support.h"
 #include "timing/speed_limits.h"
+#include "timing/train_run.h"
 
 namespace railscen::cli {
 namespace {
@@ -651,6 +654,89 @@ TEST(LspRobustness, AClientThatGoesAwayEndsTheServerCleanly) {
     EXPECT_EQ(c.request("textDocument/hover", json::object())["error"]["code"], -32002);
     c.notify("exit", nullptr);
     EXPECT_EQ(c.process().wait(kTimeout), 1);
+}
+
+// A rolling-stock file beside the hand-worked pair: the train's run misses the last station's
+// time by one second.
+class StockFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        write_file(folder_.path() / "L_linea.txt", testing::hand_worked_line());
+        write_file(folder_.path() / "L_T-.txt",
+                   testing::train_text({
+                       "orologio,  16 0 0",
+                       testing::station_row(0, 8, 1, "16,0,0", "ORIGINE"),
+                       testing::station_row(2000, 12, 0, "16,1,29", "ULTIMA"),
+                   }));
+    }
+    std::string uri(const char* name) const { return lsp::uri_from_path(folder_.path() / name); }
+    // Opens the train text and waits for a publish of it that holds `words`; false when none
+    // comes within the guard against a hang.
+    static bool published_with(Client& c, const std::string& uri, const std::string& words) {
+        while (true) {
+            const json d = c.diagnostics_for(uri);
+            if (d.is_null()) return false;
+            if (d.dump().find(words) != std::string::npos) return true;
+        }
+    }
+    testing::TempFolder folder_;
+};
+
+TEST_F(StockFolder, ARollingStockFileGetsItsErrorsHoverAndCompletionFromTheKeyTable) {
+    if (!analysis::has_train_dynamics()) GTEST_SKIP() << "this build has no train dynamics";
+    std::string stock = testing::hand_worked_stock();
+    stock.replace(stock.find("mass: 100"), 9, "mass: 100000");  // kg for t, on line 10
+    write_file(folder_.path() / "stock.yaml", stock);
+    Client c;
+    c.initialize();
+    c.notify(
+        "textDocument/didOpen",
+        {{"textDocument",
+          {{"uri", uri("stock.yaml")}, {"languageId", "yaml"}, {"version", 1}, {"text", stock}}}});
+    const json shown = c.diagnostics_for(uri("stock.yaml"));
+    ASSERT_EQ(shown.size(), 1u) << shown.dump();
+    EXPECT_EQ(shown[0]["range"]["start"]["line"], 9);
+    EXPECT_EQ(shown[0]["severity"], 1);
+    EXPECT_NE(shown[0]["message"].get<std::string>().find("100000 kg is 100 t"), std::string::npos)
+        << shown.dump();
+
+    const json hover = c.hover(uri("stock.yaml"), 13, 6);  // tractive_effort
+    EXPECT_EQ(hover["result"]["contents"]["value"].get<std::string>().substr(0, 16),
+              "tractive_effort ")
+        << hover.dump();
+    const json keys =
+        c.request("textDocument/completion", {{"textDocument", {{"uri", uri("stock.yaml")}}},
+                                              {"position", {{"line", 11}, {"character", 4}}}});
+    std::string labels;
+    for (const json& item : keys["result"]["items"])
+        labels += item["label"].get<std::string>() + " ";
+    EXPECT_NE(labels.find("air_resistance "), std::string::npos) << labels;
+    EXPECT_EQ(labels.find("formation "), std::string::npos)
+        << labels;  // a train's, not a vehicle's
+
+    // Mended in the editor (not yet saved): the train text runs the buffer's train.
+    c.open(uri("L_T-.txt"), utf8_from_1252(testing::read_bytes(folder_.path() / "L_T-.txt")));
+    EXPECT_TRUE(published_with(c, uri("L_T-.txt"), "cannot be used"));
+    c.change(uri("stock.yaml"), testing::hand_worked_stock(), 2);
+    EXPECT_EQ(c.diagnostics_for(uri("stock.yaml")), json::array());
+    EXPECT_TRUE(published_with(c, uri("L_T-.txt"), "takes 0:01:30 [timetable]"));
+}
+
+TEST_F(StockFolder, AStockFileSlowToReadHoldsUpNoAnswerAndIsPublishedWhenRead) {
+    if (!analysis::has_train_dynamics()) GTEST_SKIP() << "this build has no train dynamics";
+    // A mapping of keys up to the reader's size limit: the parser takes long over it.
+    std::string slow = "schema: https://railtoolkit.org/schema/rolling-stock.json\n";
+    for (int i = 0; slow.size() < kMaxRollingStockBytes - 32; ++i) {
+        slow += "k" + std::to_string(i) + ": " + std::to_string(i) + "\n";
+    }
+    write_file(folder_.path() / "stock.yaml", slow);
+    Client c;
+    c.initialize();
+    c.open(uri("L_T-.txt"), utf8_from_1252(testing::read_bytes(folder_.path() / "L_T-.txt")));
+    // Answered while the file is read, or after: either way the hover is answered, and the
+    // file's problem reaches the train text once it is read.
+    EXPECT_TRUE(c.hover(uri("L_T-.txt"), 0, 0).contains("result"));
+    EXPECT_TRUE(published_with(c, uri("L_T-.txt"), "[rolling-stock]"));
 }
 
 }  // namespace

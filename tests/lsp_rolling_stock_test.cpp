@@ -33,8 +33,16 @@ std::string shown_on_train(const std::filesystem::path& folder) {
     const std::string uri = lsp::uri_from_path(folder / "L_T-.txt");
     documents.open(uri, utf8_from_1252(kTrain), 1);
     const lsp::CompiledPair compiled = lsp::compile_pair(documents.pair_for(*documents.find(uri)));
+    lsp::StockReadings readings([] {});
+    // A reading not in within the wait is published when it comes in: wait for it here.
+    std::vector<Diagnostic> stock = lsp::rolling_stock_warnings(compiled, documents, readings);
+    readings.settle();
+    if (!readings.take_ready().empty()) {
+        stock = lsp::rolling_stock_warnings(compiled, documents, readings);
+    }
     std::string out;
-    for (const lsp::ShownDiagnostic& d : lsp::text_diagnostics(compiled, SourceFile::kTrain)) {
+    for (const lsp::ShownDiagnostic& d :
+         lsp::text_diagnostics(compiled, SourceFile::kTrain, stock)) {
         out += std::to_string(d.range.start_line) + ": " + d.message + "\n";
     }
     return out;

@@ -19,8 +19,8 @@ struct Reader {
 
     [[noreturn]] void fail(const YAML::Node& at, std::string_view field,
                            std::string_view what) const {
-        throw RollingStockError(std::string(file) + ":" + std::to_string(at.Mark().line + 1) +
-                                ": `" + std::string(field) + "`: " + std::string(what));
+        throw RollingStockError(file, at.Mark().line + 1,
+                                "`" + std::string(field) + "`: " + std::string(what));
     }
 
     YAML::Node required(const YAML::Node& map, const char* field) const {
@@ -206,27 +206,25 @@ constexpr int kMaxNesting = 64;
 
 YAML::Node load(const Reader& r, std::string_view text) {
     if (const std::optional<int> line = tab_indented_line(text)) {
-        throw RollingStockError(std::string(r.file) + ":" + std::to_string(*line) +
-                                ": a tab in the indentation; YAML indents with blanks");
+        throw RollingStockError(r.file, *line,
+                                "a tab in the indentation; YAML indents with blanks");
     }
     if (const std::optional<int> line = nested_beyond(text, kMaxNesting)) {
-        throw RollingStockError(std::string(r.file) + ":" + std::to_string(*line) +
-                                ": lists and mappings nested deeper than " +
-                                std::to_string(kMaxNesting));
+        throw RollingStockError(
+            r.file, *line, "lists and mappings nested deeper than " + std::to_string(kMaxNesting));
     }
     try {
         // Counted before a node is built: the nodes cost far more than the text.
         if (flow_entries_beyond(text, kMaxRollingStockNodes) ||
             expands_beyond(text, kMaxRollingStockNodes)) {
             throw RollingStockError(
-                std::string(r.file) + ": more than " +
-                stock_number(static_cast<double>(kMaxRollingStockNodes)) +
-                " YAML nodes, its aliases followed: the most a rolling-stock file may hold");
+                r.file, 0,
+                "more than " + stock_number(static_cast<double>(kMaxRollingStockNodes)) +
+                    " YAML nodes, its aliases followed: the most a rolling-stock file may hold");
         }
         return YAML::Load(std::string(text));
     } catch (const YAML::ParserException& e) {
-        throw RollingStockError(std::string(r.file) + ":" + std::to_string(e.mark.line + 1) +
-                                ": not YAML: " + e.msg);
+        throw RollingStockError(r.file, e.mark.line + 1, "not YAML: " + e.msg);
     }
 }
 

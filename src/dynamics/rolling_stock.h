@@ -59,8 +59,17 @@ struct RollingStock {
 
 // A file that breaks the format: what() is "FILE:LINE: `field`: what is wrong". Every key and
 // its range is in model/rolling_stock_keys.h.
+// The line (0 for the file as a whole) and the words after it are kept apart, for an editor
+// that shows them on the file's own line.
 struct RollingStockError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    RollingStockError(std::string_view file, int line, std::string problem)
+        : std::runtime_error(std::string(file) + (line > 0 ? ":" + std::to_string(line) : "") +
+                             ": " + problem),
+          line(line),
+          problem(std::move(problem)) {}
+
+    int line = 0;
+    std::string problem;
 };
 
 // The file's bounds: its bytes, its nodes with aliases followed, its tractive-effort pairs.

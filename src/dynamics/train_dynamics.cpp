@@ -117,9 +117,9 @@ TrainDynamics train_dynamics(const RollingStock& stock, const TrainFormation& tr
         if (v->a_braking && (braking == 0 || -*v->a_braking < braking)) braking = -*v->a_braking;
     }
     if (curves.empty()) {
-        throw RollingStockError(std::string(file_name) + ":" + std::to_string(train.line) +
-                                ": `formation`: train \"" + train.id +
-                                "\" has no traction unit or multiple unit");
+        throw RollingStockError(
+            file_name, train.line,
+            "`formation`: train \"" + train.id + "\" has no traction unit or multiple unit");
     }
     t.rotation_mass = rotating_kg / empty_kg;
     t.speed_limit = speed_limit_kmh * kKmh;

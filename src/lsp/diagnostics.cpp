@@ -7,7 +7,6 @@
 #include "analysis/shown.h"
 #include "description_text/field_reader.h"
 #include "lsp/positions.h"
-#include "lsp/rolling_stock.h"
 #include "model/diagnostic.h"
 #include "model/error_codes.h"
 #include "warnings/warnings.h"
@@ -83,7 +82,8 @@ std::optional<ShownDiagnostic> shown_diagnostic(const CompiledPair& c, SourceFil
 
 }  // namespace
 
-std::vector<ShownDiagnostic> text_diagnostics(const CompiledPair& c, SourceFile file) {
+std::vector<ShownDiagnostic> text_diagnostics(const CompiledPair& c, SourceFile file,
+                                              const std::vector<Diagnostic>& stock_warnings) {
     std::vector<ShownDiagnostic> out;
     const PairSide& side = c.pair.side(file);
     if (side.stand_in) return out;
@@ -108,7 +108,7 @@ std::vector<ShownDiagnostic> text_diagnostics(const CompiledPair& c, SourceFile 
         return out;
     }
     for (const Diagnostic& d : analysis::check_warnings(c.run())) add(d);
-    for (const Diagnostic& d : rolling_stock_warnings(c)) add(d);
+    for (const Diagnostic& d : stock_warnings) add(d);
     return out;
 }
 

@@ -33,9 +33,11 @@ struct ShownDiagnostic {
 // Everything the compile of a pair found in one of its two texts, each once: on its field, on
 // the first line when it points at no text (or into a stand-in), with every note as a related
 // place. The one place that turns the compiler's results into what an editor shows: today the
-// run's recorded code with its place and check's warnings. A stand-in side gets none of its
-// own; what it would hold is reported on the real text.
-std::vector<ShownDiagnostic> text_diagnostics(const CompiledPair& compiled, SourceFile file);
+// run's recorded code with its place, check's warnings and the warnings of the rolling stock
+// beside the texts (rolling_stock_warnings). A stand-in side gets none of its own; what it
+// would hold is reported on the real text.
+std::vector<ShownDiagnostic> text_diagnostics(const CompiledPair& compiled, SourceFile file,
+                                              const std::vector<Diagnostic>& stock_warnings = {});
 
 // For a client that shows no related information: every note of these diagnostics that lies
 // in the text at uri, as a diagnostic of its own at the note's place, of level Information,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "compile/compile_step.h"
+#include "compile/one_text.h"
 #include "compile/scenario_folder.h"
 #include "compile/scenario_names.h"
 #include "description_text/field_reader.h"
@@ -19,12 +20,6 @@ namespace {
 
 constexpr std::string_view kLineSuffix = "_linea.txt";
 constexpr std::string_view kTrainSuffix = "-.txt";
-
-// Stand-ins for a missing partner: a line long enough for any train record and free of
-// objects, and a train with no records.
-constexpr std::string_view kStandInLine =
-    "[generale]\r\nlunghezza percorso,    1000000\r\n[curve]\r\n[fine]\r\n";
-constexpr std::string_view kStandInTrain = "[generale]\r\n[fine]\r\n";
 
 bool ends_with(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
@@ -49,6 +44,11 @@ std::optional<std::string> read_if_file(const std::filesystem::path& path, std::
 }
 
 }  // namespace
+
+bool is_utf8_file(const std::filesystem::path& path) {
+    const std::filesystem::path ext = path.extension();
+    return ext == ".yaml" || ext == ".yml";
+}
 
 std::optional<std::filesystem::path> path_from_uri(std::string_view uri) {
     constexpr std::string_view kScheme = "file://";
@@ -94,21 +94,13 @@ std::string uri_from_path(const std::filesystem::path& path) {
     return uri;
 }
 
-SourceFile kind_of(const std::filesystem::path& path, std::string_view bytes) {
-    const std::string name = utf8_name(path.filename());
-    if (ends_with(name, kLineSuffix)) return SourceFile::kLine;
-    if (ends_with(name, kTrainSuffix)) return SourceFile::kTrain;
-    return contains_any_case(bytes, "lunghezza") && contains_any_case(bytes, "percorso")
-               ? SourceFile::kLine
-               : SourceFile::kTrain;
-}
-
 void Documents::open(const std::string& uri, std::string_view utf8, std::int64_t version) {
     OpenDocument& d = open_[uri];
     d.uri = uri;
     d.path = path_from_uri(uri).value_or(std::filesystem::path());
-    d.bytes = bytes_from_editor(utf8);
-    d.lost = lost_mask(utf8);
+    d.utf8 = is_utf8_file(d.path);
+    d.bytes = d.utf8 ? std::string(utf8) : bytes_from_editor(utf8);
+    d.lost = d.utf8 ? std::string(d.bytes.size(), '0') : lost_mask(utf8);
     d.version = version;
 }
 
@@ -120,12 +112,13 @@ bool Documents::edit(const std::string& uri, const TextEdit& range, std::string_
     const auto it = open_.find(uri);
     if (it == open_.end()) return false;
     OpenDocument& d = it->second;
-    const std::optional<std::size_t> from =
-        text_offset(d.bytes, range.from_line, range.from_column);
-    const std::optional<std::size_t> to = text_offset(d.bytes, range.to_line, range.to_column);
+    const auto offset = d.utf8 ? utf8_text_offset : text_offset;
+    const std::optional<std::size_t> from = offset(d.bytes, range.from_line, range.from_column);
+    const std::optional<std::size_t> to = offset(d.bytes, range.to_line, range.to_column);
     if (!from || !to || *to < *from) return false;
-    d.bytes.replace(*from, *to - *from, bytes_from_editor(utf8));
-    d.lost.replace(*from, *to - *from, lost_mask(utf8));
+    const std::string bytes = d.utf8 ? std::string(utf8) : bytes_from_editor(utf8);
+    d.bytes.replace(*from, *to - *from, bytes);
+    d.lost.replace(*from, *to - *from, d.utf8 ? std::string(bytes.size(), '0') : lost_mask(utf8));
     return true;
 }
 
@@ -146,6 +139,12 @@ const OpenDocument* Documents::find(const std::string& uri) const {
     return it == open_.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> Documents::uris() const {
+    std::vector<std::string> out;
+    for (const auto& [uri, d] : open_) out.push_back(uri);
+    return out;
+}
+
 std::optional<std::string> Documents::text_of(const std::filesystem::path& path, std::string& uri,
                                               std::string& problem) const {
     for (const auto& [u, d] : open_) {
@@ -160,7 +159,7 @@ std::optional<std::string> Documents::text_of(const std::filesystem::path& path,
 
 Pair Documents::pair_for(const OpenDocument& document) const {
     Pair pair;
-    const SourceFile kind = kind_of(document.path, document.bytes);
+    const SourceFile kind = text_kind(document.path, document.bytes);
     PairSide own{document.uri, document.path, document.bytes, false};
     const std::string name = utf8_name(document.path.filename());
     const std::filesystem::path folder = document.path.parent_path();
@@ -199,7 +198,8 @@ Pair Documents::pair_for(const OpenDocument& document) const {
     }
     if (partner.uri.empty()) {
         partner.stand_in = true;
-        partner.bytes = std::string(kind == SourceFile::kLine ? kStandInTrain : kStandInLine);
+        partner.bytes = std::string(
+            stand_in_text(kind == SourceFile::kLine ? SourceFile::kTrain : SourceFile::kLine));
     }
     if (kind == SourceFile::kLine) {
         pair.line = std::move(own);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compile/compile_step.h"
 #include "model/run.h"
@@ -16,15 +17,17 @@ namespace railscen::lsp {
 std::optional<std::filesystem::path> path_from_uri(std::string_view uri);
 std::string uri_from_path(const std::filesystem::path& path);
 
-// Which of the two formats a text is: by its name ("NAME_linea.txt" is a line description,
-// "NAME_TRAIN-.txt" a train description), else by whether it holds the line length record.
-SourceFile kind_of(const std::filesystem::path& path, std::string_view bytes);
+// A file the editor holds as the UTF-8 it is, not as a description's Windows-1252: a
+// rolling-stock file (*.yaml, *.yml).
+bool is_utf8_file(const std::filesystem::path& path);
 
-// A text the editor has open: its Windows-1252 bytes (converted from the editor's text).
+// A text the editor has open: a description's Windows-1252 bytes (converted from the editor's
+// text), or a rolling-stock file's UTF-8.
 struct OpenDocument {
     std::string uri;
     std::filesystem::path path;
     std::string bytes;
+    bool utf8 = false;  // the bytes are the editor's UTF-8 (is_utf8_file)
     std::int64_t version = 0;
     std::string lost;  // beside each byte, '1' where it stands for a character Windows-1252
                        // cannot hold (read as "?")
@@ -69,6 +72,7 @@ class Documents {
     void set_version(const std::string& uri, std::int64_t version);
     void close(const std::string& uri);
     const OpenDocument* find(const std::string& uri) const;
+    std::vector<std::string> uris() const;  // of every open document, in order
 
     // The document with its partner: the partner's open buffer when it is open, the file on
     // disk otherwise, a neutral stand-in when there is none (so the text is still checked on

@@ -1,5 +1,8 @@
 #include "lsp/positions.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <cstdint>
 
 #include "model/text_encoding.h"
@@ -125,6 +128,46 @@ std::optional<std::size_t> text_offset(std::string_view bytes, std::int64_t line
     if (end == std::string_view::npos) end = bytes.size();
     if (static_cast<std::uint64_t>(column) > end - start) return std::nullopt;
     return start + static_cast<std::size_t>(column);
+}
+
+namespace {
+
+// The bytes and UTF-16 code units of the UTF-8 character a lead byte begins (a stray byte
+// counts as one of each).
+std::pair<std::size_t, int> utf8_character(unsigned char lead) {
+    if (lead >= 0xF0) return {4, 2};
+    if (lead >= 0xE0) return {3, 1};
+    if (lead >= 0xC0) return {2, 1};
+    return {1, 1};
+}
+
+}  // namespace
+
+std::optional<std::size_t> utf8_text_offset(std::string_view utf8, std::int64_t line,
+                                            std::int64_t column) {
+    const std::optional<std::size_t> start = text_offset(utf8, line, 0);
+    if (!start || column < 0) return std::nullopt;
+    std::size_t end = utf8.find_first_of("\r\n", *start);
+    if (end == std::string_view::npos) end = utf8.size();
+    std::size_t at = *start;
+    std::int64_t units = 0;
+    while (units < column && at < end) {
+        const auto [bytes, width] = utf8_character(static_cast<unsigned char>(utf8[at]));
+        at = std::min(end, at + bytes);
+        units += width;
+    }
+    if (units != column) return std::nullopt;
+    return at;
+}
+
+int utf8_utf16_length(std::string_view utf8) {
+    int units = 0;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto [bytes, width] = utf8_character(static_cast<unsigned char>(utf8[at]));
+        at += bytes;
+        units += width;
+    }
+    return units;
 }
 
 std::int64_t line_count(std::string_view bytes) {

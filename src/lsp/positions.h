@@ -36,6 +36,14 @@ std::size_t byte_offset(std::string_view line_bytes, int utf16_column);
 std::optional<std::size_t> text_offset(std::string_view bytes, std::int64_t line,
                                        std::int64_t column);
 
+// The same for a UTF-8 text (a rolling-stock file, which the editor's text is as it stands);
+// a column inside a character's UTF-16 pair, or past the line's end, is nullopt.
+std::optional<std::size_t> utf8_text_offset(std::string_view utf8, std::int64_t line,
+                                            std::int64_t column);
+
+// The UTF-16 code units of a UTF-8 line.
+int utf8_utf16_length(std::string_view utf8);
+
 // A stretch of a text as an editor counts it: 0-based lines, UTF-16 columns.
 struct TextRange {
     int start_line = 0;

@@ -1,10 +1,14 @@
 #include "lsp/server.h"
 
+#include <thread>
+#include "compile/one_text.h"
 #include "description_text/field_reader.h"
+
 #include "lsp/diagnostics.h"
 #include "lsp/hover.h"
 #include "lsp/outline.h"
 #include "lsp/positions.h"
+#include "lsp/stock_keys.h"
 #include "lsp/transport.h"
 
 namespace railscen::lsp {
@@ -98,9 +102,9 @@ nlohmann::json protocol_symbol(const OutlineSymbol& s) {
 
 constexpr int kCompletionKeyword = 14;
 
-nlohmann::json protocol_completion(SourceFile file) {
+nlohmann::json protocol_completion(const std::vector<KeywordEntry>& keywords) {
     nlohmann::json items = nlohmann::json::array();
-    for (const KeywordEntry& k : format_keywords(file)) {
+    for (const KeywordEntry& k : keywords) {
         items.push_back({{"label", k.label},
                          {"kind", kCompletionKeyword},
                          {"detail", k.detail},
@@ -124,32 +128,89 @@ nlohmann::json capabilities() {
 }  // namespace
 
 int LspServer::serve() {
-    while (!exit_ && out_) {
-        Frame frame = read_frame(in_);
-        switch (frame.status) {
-            case Frame::Status::kEnd:
-            case Frame::Status::kTruncated:
-                return shut_down_ ? 0 : 1;  // the client is gone
-            case Frame::Status::kBadHeader:
-                write_frame(out_, error_response(nullptr, kParseError,
-                                                 "message header without a Content-Length"));
-                continue;
-            case Frame::Status::kTooLarge:
-                write_frame(out_,
-                            error_response(nullptr, kRequestFailed, "message too large; skipped"));
-                continue;
-            case Frame::Status::kMessage:
-                break;
+    // Messages are read on a thread of their own, one each time the server asks, so that a
+    // rolling-stock file read on a worker can have its users published while the editor is
+    // silent. The reader asks for nothing more once the input ends.
+    std::thread reader([inbox = inbox_, &in = in_] {
+        while (true) {
+            {
+                std::unique_lock lock(inbox->mutex);
+                inbox->changed.wait(lock, [&] { return inbox->want_frame || inbox->stop; });
+                if (inbox->stop) return;
+                inbox->want_frame = false;
+            }
+            Frame frame = read_frame(in);
+            const bool last =
+                frame.status == Frame::Status::kEnd || frame.status == Frame::Status::kTruncated;
+            {
+                const std::lock_guard lock(inbox->mutex);
+                inbox->frame = std::move(frame);
+            }
+            inbox->changed.notify_all();
+            if (last) return;
         }
-        const ParsedMessage parsed = parse_message(frame.body);
-        if (parsed.error != 0) {
-            write_frame(out_, error_response(nullptr, parsed.error, parsed.problem));
-            continue;
+    });
+    bool asked = false;
+    std::optional<int> status;
+    while (!exit_ && out_ && !status) {
+        std::optional<Frame> frame;
+        bool stock_ready = false;
+        {
+            std::unique_lock lock(inbox_->mutex);
+            if (!asked) {
+                inbox_->want_frame = true;
+                asked = true;
+                inbox_->changed.notify_all();
+            }
+            inbox_->changed.wait(lock, [&] { return inbox_->frame || inbox_->stock_ready; });
+            std::swap(stock_ready, inbox_->stock_ready);
+            if (inbox_->frame) {
+                frame = std::move(inbox_->frame);
+                inbox_->frame.reset();
+                asked = false;
+            }
         }
-        const nlohmann::json& message = parsed.value;
-        handle(message);
+        if (stock_ready) publish_stock_users();
+        if (!frame) continue;
+        if (frame->status == Frame::Status::kEnd || frame->status == Frame::Status::kTruncated) {
+            status = shut_down_ ? 0 : 1;  // the client is gone
+            break;
+        }
+        handle_frame(std::move(*frame));
     }
-    return shut_down_ ? 0 : 1;
+    {
+        const std::lock_guard lock(inbox_->mutex);
+        inbox_->stop = true;
+    }
+    inbox_->changed.notify_all();
+    // A reader still inside a read (the output failed first) is left to the process's end.
+    if (asked) {
+        reader.detach();
+    } else {
+        reader.join();
+    }
+    return status.value_or(shut_down_ ? 0 : 1);
+}
+
+void LspServer::handle_frame(Frame frame) {
+    switch (frame.status) {
+        case Frame::Status::kBadHeader:
+            write_frame(out_, error_response(nullptr, kParseError,
+                                             "message header without a Content-Length"));
+            return;
+        case Frame::Status::kTooLarge:
+            write_frame(out_,
+                        error_response(nullptr, kRequestFailed, "message too large; skipped"));
+            return;
+        default:
+            break;
+    }
+    const ParsedMessage parsed = parse_message(frame.body);
+    if (parsed.error != 0) {
+        write_frame(out_, error_response(nullptr, parsed.error, parsed.problem));
+        return;
+    }
+    handle(parsed.value);
 }
 
 void LspServer::handle(const nlohmann::json& message) {
@@ -227,28 +288,35 @@ nlohmann::json LspServer::answer(const std::string& method, const nlohmann::json
         const OpenDocument* d = documents_.find(document_uri(params));
         const Position at = position_member(params, "position");
         if (d == nullptr) return nullptr;
-        if (!text_offset(d->bytes, at.line, at.character)) {
+        if (!(d->utf8 ? utf8_text_offset : text_offset)(d->bytes, at.line, at.character)) {
             throw BadParams("position " + std::to_string(at.line) + ":" +
                             std::to_string(at.character) + " lies outside the text (" +
                             std::to_string(line_count(d->bytes)) + " lines)");
         }
         const std::int64_t line = at.line;
-        const CompiledPair& pair = compiled(*d);
-        const SourceFile file = kind_of(d->path, d->bytes);
-        const std::optional<std::string> text =
-            hover_text(pair.compiled, file, static_cast<int>(line) + 1);
+        std::optional<std::string> text;
+        if (d->utf8) {
+            if (names_stock_schema(d->bytes))
+                text = stock_key_hover(d->bytes, static_cast<int>(line));
+        } else {
+            const CompiledPair& pair = compiled(*d);
+            text =
+                hover_text(pair.compiled, text_kind(d->path, d->bytes), static_cast<int>(line) + 1);
+        }
         if (!text) return nullptr;
         const std::string_view row = FieldReader(d->bytes).line_text(static_cast<int>(line) + 1);
+        const int width = d->utf8 ? utf8_utf16_length(row) : utf16_column(row, row.size());
         return {{"contents", {{"kind", "plaintext"}, {"value", *text}}},
                 {"range",
                  {{"start", {{"line", line}, {"character", 0}}},
-                  {"end", {{"line", line}, {"character", utf16_column(row, row.size())}}}}}};
+                  {"end", {{"line", line}, {"character", width}}}}}};
     }
     if (method == "textDocument/documentSymbol") {
         const OpenDocument* d = documents_.find(document_uri(params));
-        if (d == nullptr) return nlohmann::json::array();
+        if (d == nullptr || d->utf8) return nlohmann::json::array();
         nlohmann::json symbols = nlohmann::json::array();
-        for (const OutlineSymbol& symbol : document_outline(d->bytes, kind_of(d->path, d->bytes))) {
+        for (const OutlineSymbol& symbol :
+             document_outline(d->bytes, text_kind(d->path, d->bytes))) {
             symbols.push_back(protocol_symbol(symbol));
         }
         return symbols;
@@ -256,9 +324,17 @@ nlohmann::json LspServer::answer(const std::string& method, const nlohmann::json
     if (method == "textDocument/completion") {
         const std::string uri = document_uri(params);
         const OpenDocument* d = documents_.find(uri);
-        const SourceFile file = d != nullptr ? kind_of(d->path, d->bytes)
-                                             : kind_of(path_from_uri(uri).value_or(""), "");
-        return protocol_completion(file);
+        if (d != nullptr && d->utf8) {
+            const std::vector<KeywordEntry> keys =
+                names_stock_schema(d->bytes)
+                    ? stock_key_completions(
+                          d->bytes, static_cast<int>(position_member(params, "position").line))
+                    : std::vector<KeywordEntry>();
+            return protocol_completion(keys);
+        }
+        const SourceFile file = d != nullptr ? text_kind(d->path, d->bytes)
+                                             : text_kind(path_from_uri(uri).value_or(""), "");
+        return protocol_completion(format_keywords(file));
     }
     throw MethodNotFound(method);
 }
@@ -312,7 +388,10 @@ void LspServer::on_notification(const std::string& method, const nlohmann::json&
         const std::string uri = document_uri(params);
         // An open partner compiled with the closed buffer: it now gets the file on disk.
         std::string partner;
-        if (const OpenDocument* d = documents_.find(uri)) {
+        std::optional<std::filesystem::path> stock_file;
+        if (const OpenDocument* d = documents_.find(uri); d != nullptr && d->utf8) {
+            stock_file = d->path;
+        } else if (d != nullptr) {
             const Pair pair = documents_.pair_for(*d);
             partner = pair.line.uri == uri ? pair.train.uri : pair.line.uri;
         }
@@ -320,15 +399,22 @@ void LspServer::on_notification(const std::string& method, const nlohmann::json&
         notify("textDocument/publishDiagnostics",
                {{"uri", uri}, {"diagnostics", nlohmann::json::array()}});
         if (!partner.empty()) publish(partner);
+        // The train descriptions beside a closed rolling-stock file now run the file on disk.
+        if (stock_file) publish_train_texts_beside(*stock_file);
     }
 }
 
 void LspServer::publish(const std::string& uri) {
     const OpenDocument* d = documents_.find(uri);
     if (d == nullptr) return;
+    if (d->utf8) {
+        publish_stock_file(*d);
+        return;
+    }
     const CompiledPair& pair = compiled(*d);
-    std::vector<ShownDiagnostic> line = text_diagnostics(pair, SourceFile::kLine);
-    std::vector<ShownDiagnostic> train = text_diagnostics(pair, SourceFile::kTrain);
+    const std::vector<Diagnostic> stock = rolling_stock_warnings(pair, documents_, stock_);
+    std::vector<ShownDiagnostic> line = text_diagnostics(pair, SourceFile::kLine, stock);
+    std::vector<ShownDiagnostic> train = text_diagnostics(pair, SourceFile::kTrain, stock);
     if (!related_information_) {
         // A note may lie in either text, whichever the finding is shown on.
         std::vector<ShownDiagnostic> both = line;
@@ -368,6 +454,41 @@ void LspServer::publish_side(const CompiledPair& compiled, SourceFile file,
     nlohmann::json params = {{"uri", side.uri}, {"diagnostics", std::move(list)}};
     if (open != nullptr) params["version"] = open->version;
     notify("textDocument/publishDiagnostics", std::move(params));
+}
+
+// A rolling-stock file's own diagnostics, once it is read (a file that is not one gets none),
+// and the train descriptions beside it, whose warnings come from it.
+void LspServer::publish_stock_file(const OpenDocument& document) {
+    if (names_stock_schema(document.bytes) && analysis::has_train_dynamics()) {
+        if (const auto reading = stock_.reading(document.path, &document.bytes)) {
+            nlohmann::json list = nlohmann::json::array();
+            for (const ShownDiagnostic& d : stock_diagnostics(*reading, document.bytes)) {
+                list.push_back(protocol_diagnostic(d));
+            }
+            notify("textDocument/publishDiagnostics", {{"uri", document.uri},
+                                                       {"diagnostics", std::move(list)},
+                                                       {"version", document.version}});
+        }
+    }
+    publish_train_texts_beside(document.path);
+}
+
+void LspServer::publish_train_texts_beside(const std::filesystem::path& stock_file) {
+    for (const std::string& uri : documents_.uris()) {
+        const OpenDocument* d = documents_.find(uri);
+        if (d != nullptr && !d->utf8 && rolling_stock_beside(d->path) == stock_file) publish(uri);
+    }
+}
+
+void LspServer::publish_stock_users() {
+    for (const std::filesystem::path& path : stock_.take_ready()) {
+        const std::string uri = uri_from_path(path);
+        if (const OpenDocument* open = documents_.find(uri); open != nullptr && open->utf8) {
+            publish_stock_file(*open);  // and its users
+            continue;
+        }
+        publish_train_texts_beside(path);
+    }
 }
 
 const CompiledPair& LspServer::compiled(const OpenDocument& document) {

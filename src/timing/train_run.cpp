@@ -88,35 +88,36 @@ dynamics::TrainDynamics chosen_train(const TrainChoice& choice) {
 
 namespace {
 
+// The train of choice among a file's trains.
+ChosenTrain chosen_of(const dynamics::RollingStock& stock, const TrainChoice& choice) {
+    const dynamics::TrainFormation* formation = dynamics::find_train(stock, choice.train_id);
+    if (formation == nullptr) {
+        // Which trains it has, so that --train can name one.
+        std::string ids;
+        for (const dynamics::TrainFormation& t : stock.trains) {
+            ids += (ids.empty() ? "; its trains are " : ", ") + ("\"" + terminal_utf8(t.id) + "\"");
+        }
+        throw TrainRunError(
+            FailureKind::kInput,
+            choice.rolling_stock + " has no train" +
+                (choice.train_id.empty() ? "" : " \"" + terminal_utf8(choice.train_id) + "\"") +
+                ids);
+    }
+    ChosenTrain chosen{dynamics::train_dynamics(stock, *formation, choice.rolling_stock), {}};
+    if (choice.train_id.empty() && stock.trains.size() > 1) {
+        chosen.note = choice.rolling_stock + " holds " + std::to_string(stock.trains.size()) +
+                      " trains; the first, \"" + formation->id + "\", runs; --train picks another:";
+        for (const dynamics::TrainFormation& t : stock.trains) {
+            chosen.note += (&t == &stock.trains.front() ? " \"" : ", \"") + t.id + "\"";
+        }
+    }
+    return chosen;
+}
+
 // The train of choice in a rolling-stock file's text.
 ChosenTrain choose_train_in(std::string_view text, const TrainChoice& choice) {
     try {
-        const dynamics::RollingStock stock =
-            dynamics::parse_rolling_stock(text, choice.rolling_stock);
-        const dynamics::TrainFormation* formation = dynamics::find_train(stock, choice.train_id);
-        if (formation == nullptr) {
-            // Which trains it has, so that --train can name one.
-            std::string ids;
-            for (const dynamics::TrainFormation& t : stock.trains) {
-                ids += (ids.empty() ? "; its trains are " : ", ") +
-                       ("\"" + terminal_utf8(t.id) + "\"");
-            }
-            throw TrainRunError(
-                FailureKind::kInput,
-                choice.rolling_stock + " has no train" +
-                    (choice.train_id.empty() ? "" : " \"" + terminal_utf8(choice.train_id) + "\"") +
-                    ids);
-        }
-        ChosenTrain chosen{dynamics::train_dynamics(stock, *formation, choice.rolling_stock), {}};
-        if (choice.train_id.empty() && stock.trains.size() > 1) {
-            chosen.note = choice.rolling_stock + " holds " + std::to_string(stock.trains.size()) +
-                          " trains; the first, \"" + formation->id +
-                          "\", runs; --train picks another:";
-            for (const dynamics::TrainFormation& t : stock.trains) {
-                chosen.note += (&t == &stock.trains.front() ? " \"" : ", \"") + t.id + "\"";
-            }
-        }
-        return chosen;
+        return chosen_of(dynamics::parse_rolling_stock(text, choice.rolling_stock), choice);
     } catch (const TrainRunError&) {
         throw;  // no such train
     } catch (const ToolFailure& e) {
@@ -142,6 +143,29 @@ ChosenTrain choose_train(const TrainChoice& choice) {
 TrainRun train_run_of_text(const Run& run, std::string_view stock_text, const TrainChoice& choice,
                            LimitRule rule) {
     return train_run(run, choose_train_in(stock_text, choice), rule);
+}
+
+StockReading read_stock_text(std::string_view text, const TrainChoice& choice) {
+    StockReading out;
+    try {
+        const dynamics::RollingStock stock =
+            dynamics::parse_rolling_stock(text, choice.rolling_stock);
+        for (const dynamics::TrainFormation& formation : stock.trains) {
+            dynamics::train_dynamics(stock, formation, choice.rolling_stock);
+        }
+        out.train = std::make_shared<const ChosenTrain>(chosen_of(stock, choice));
+    } catch (const dynamics::RollingStockError& e) {
+        out.problem_line = e.line;
+        out.problem = terminal_utf8(e.problem);
+    } catch (const std::runtime_error& e) {
+        out.problem = terminal_utf8(e.what());
+    }
+    return out;
+}
+
+TrainRun train_run(const Run& run, const StockReading& reading, LimitRule rule) {
+    if (!reading.train) throw TrainRunError(FailureKind::kInput, reading.problem);
+    return train_run(run, ChosenTrain(*reading.train), rule);
 }
 
 bool has_train_dynamics() {

@@ -5,6 +5,7 @@
 // The train comes from a rolling-stock file. A build without the train's dynamics has no run
 // and says so when asked for one.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,6 +73,20 @@ TrainRun train_run_of_text(const Run& run, std::string_view stock_text, const Tr
                            LimitRule rule = {});
 // A scene from description texts; one from compiled files has no stations to run between.
 TrainRun train_run(const Scene& scene, const TrainChoice& choice, LimitRule rule = {});
+
+// A rolling-stock file's text read once, for a caller that runs its train over scenario after
+// scenario (the editor, on every change): the train of choice ready to run, and where the text
+// breaks the format, every train of it made into a run: the line (0 for the file as a whole)
+// and the words after it, safe for a terminal. choice.rolling_stock names the file in messages.
+struct ChosenTrain;
+struct StockReading {
+    std::shared_ptr<const ChosenTrain> train;  // none where the text cannot give it
+    int problem_line = 0;
+    std::string problem;  // empty: every train of the file can run
+};
+StockReading read_stock_text(std::string_view text, const TrainChoice& choice);
+// The run of a reading's train; throws TrainRunError where the reading has none.
+TrainRun train_run(const Run& run, const StockReading& reading, LimitRule rule = {});
 
 // What the margins of a timetable are measured against: a train's run where one is given, the
 // bound of the speed limits otherwise.

@@ -24,6 +24,14 @@ TrainRun train_run(const Scene&, const TrainChoice&, LimitRule) {
     no_dynamics();
 }
 
+StockReading read_stock_text(std::string_view, const TrainChoice&) {
+    return {nullptr, 0, "this build has no train dynamics"};
+}
+
+TrainRun train_run(const Run&, const StockReading&, LimitRule) {
+    no_dynamics();
+}
+
 TrainRun train_run_of_text(const Run&, std::string_view, const TrainChoice&, LimitRule) {
     no_dynamics();
 }
