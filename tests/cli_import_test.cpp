@@ -80,8 +80,10 @@ TEST_P(ImportLiechtenstein, WritesADraftOnTheTrackThatChecksCompilesAndDraws) {
     const import::PlanDistance d = import::plan_distance(compiled.plan, s.track);
     EXPECT_LE(d.max_metres, 35);
     EXPECT_LE(d.mean_metres, 7);
+    EXPECT_LE(d.ahead_metres, 35);  // the plan's last row past the track's end
     std::cout << e.from << " to " << e.to << ": plan at most " << d.max_metres << " m, "
-              << d.mean_metres << " m on average from the track; " << s.curves.size()
+              << d.mean_metres << " m on average from the track, " << d.ahead_metres
+              << " m past its end; " << s.curves.size()
               << " curves; tightest radius " << s.tightest_radius << " m\n";
 
     // The attribution leads both texts.

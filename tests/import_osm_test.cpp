@@ -320,6 +320,18 @@ TEST(ImportFit, HoldsThePlanOnTracksOfEveryShape) {
          {{500, 0}, {120, 200}, {400, 0}, {150, -250}, {1000, 0}},
          35},
         {"a long gentle drift", {{7000, 12000}}, 5},
+        // Every curved row of the plan is a little longer than a metre, and the step keeps that
+        // length after it: over 40 km of curves the plan runs well ahead of the track's metres.
+        {"40 km of alternating curves",
+         [] {
+             std::vector<std::pair<double, double>> pieces;
+             for (int i = 0; i < 20; ++i) {
+                 pieces.push_back({1000, 0});
+                 pieces.push_back({1000, i % 2 == 0 ? 2500 : -700});
+             }
+             return pieces;
+         }(),
+         35},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
@@ -327,8 +339,12 @@ TEST(ImportFit, HoldsThePlanOnTracksOfEveryShape) {
         const std::vector<import::CurveRecord> curves = import::fitted_curves(t);
         const auto length = static_cast<std::int32_t>(t.size() - 1);
         const import::PlanDistance d = import::plan_distance(import::plan_of(curves, length), t);
-        EXPECT_LE(d.max_metres, c.max_metres);
+        EXPECT_LE(d.max_metres, c.max_metres) << d.worst_row;
         EXPECT_LE(d.mean_metres, 7);
+        // What the turning rows add to the plan's length, which no fit can take back: each
+        // curve lengthens every row after it by about k x angle / 2, some 1 % by the end of the
+        // 40 km of curves.
+        EXPECT_LE(d.ahead_metres, 0.015 * static_cast<double>(length));
         for (std::size_t i = 1; i < curves.size(); ++i) {
             EXPECT_GE(curves[i].start, curves[i - 1].start + curves[i - 1].length);  // no overlap
         }

@@ -110,10 +110,13 @@ void print_summary(const import::ImportedScenario& s,
     out << "curves: " << s.curves.size() << ", " << tightest
         << " of them at 333 m, the tightest the format holds; the track's tightest radius about "
         << std::lround(s.tightest_radius) << " m\n";
-    char fit[128];
+    char fit[256];
     std::snprintf(fit, sizeof fit,
-                  "plan: at most %.1f m from the track (at %lld m), %.1f m on average\n",
-                  s.fit.max_metres, static_cast<long long>(s.fit.worst_row), s.fit.mean_metres);
+                  "plan: at most %.1f m from the track (at %lld m), %.1f m on average; %.1f m "
+                  "longer than the track by its end (a turning row is a little longer than a "
+                  "metre)\n",
+                  s.fit.max_metres, static_cast<long long>(s.fit.worst_row), s.fit.mean_metres,
+                  s.fit.ahead_metres);
     out << fit;
     out << "main signals: " << s.signals_written << " written, " << s.signals_skipped
         << " skipped (not facing the train, too near the start or on a taken cell)\n";

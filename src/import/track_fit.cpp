@@ -19,19 +19,35 @@ constexpr std::int64_t kLookAhead = 200;
 // What a change of curvature costs against a square metre of offset: fewer, longer curves.
 constexpr double kChangeCost = 2;
 
-// The last two points of the plan, as the compiler carries them from row to row.
+// The last two points of the plan, as the compiler carries them from row to row, and how far
+// the plan has run to the last: a turning row is longer than the one before by sqrt(1 + k^2),
+// and the rows after it keep that length, so over kilometres of curves the plan runs ahead of
+// its row numbers.
 struct Chain {
     double x1 = 0;
     double y1 = 1;
     double x2 = 0;
     double y2 = 0;
+    double step = 1;  // the length of the last row
+    double run = 1;   // the plan's length from row 0
 };
 
 // The compiler's step: straight on, the step before again; turning, that step turned by k.
 inline Chain next(const Chain& c, double k) {
     const double dx = c.x1 - c.x2;
     const double dy = c.y1 - c.y2;
-    return {c.x1 + dx + k * dy, c.y1 + dy - k * dx, c.x1, c.y1};
+    const double step = k == 0 ? c.step : c.step * std::sqrt(1 + k * k);
+    return {c.x1 + dx + k * dy, c.y1 + dy - k * dx, c.x1, c.y1, step, c.run + step};
+}
+
+// The track's point `run` metres along it (points one a metre, the last ones past its end).
+inline Point along(const std::vector<Point>& target, double run) {
+    const double last = static_cast<double>(target.size() - 2);
+    const double at = std::clamp(run, 0.0, last);
+    const auto i = static_cast<std::size_t>(at);
+    const double t = at - static_cast<double>(i);
+    return {target[i].x + t * (target[i + 1].x - target[i].x),
+            target[i].y + t * (target[i + 1].y - target[i].y)};
 }
 
 // The track turned about its first point so that it leaves along +y, as the plan does; +x
@@ -63,14 +79,15 @@ std::vector<double> curvatures() {
     return ks;
 }
 
-// The offset the plan gathers from `from` on, turning by k1 for kStep rows and then by k2.
+// The offset the plan gathers over the next kLookAhead rows from `from` on, turning by k1 for
+// kStep rows and then by k2: each row's distance from the track's point as far along as the
+// plan has run (the rows' numbers fall behind it; only the offset can be mended).
 double cost_ahead(Chain c, std::int64_t from, double k1, double k2,
                   const std::vector<Point>& target) {
-    const std::int64_t last = std::min<std::int64_t>(from + kLookAhead, std::ssize(target)) - 1;
     double cost = 0;
-    for (std::int64_t row = from; row <= last; ++row) {
+    for (std::int64_t row = from; row < from + kLookAhead; ++row) {
         c = next(c, row < from + kStep ? k1 : k2);
-        const Point& t = target[static_cast<std::size_t>(row)];
+        const Point t = along(target, c.run);
         cost += (c.x1 - t.x) * (c.x1 - t.x) + (c.y1 - t.y) * (c.y1 - t.y);
     }
     return cost;
@@ -124,11 +141,16 @@ std::vector<CurveRecord> fitted_curves(const std::vector<Point>& track) {
     const std::vector<double> ks = curvatures();
     const std::int64_t rows = std::ssize(target);
     // Past its end the track is taken on straight, so that the last rows are chosen looking as
-    // far ahead as the others.
+    // far ahead as the others, however far the plan has run ahead of its rows.
     const Point end = target.back();
     const Point before = target[static_cast<std::size_t>(std::max<std::int64_t>(rows - 21, 0))];
     const double span = osm::distance(end, before);
-    for (std::int64_t m = 1; span > 0 && m <= kLookAhead; ++m) {
+    const std::int64_t beyond = kLookAhead + rows / 20 + 2;
+    for (std::int64_t m = 1; m <= beyond; ++m) {
+        if (span == 0) {
+            target.push_back(end);
+            continue;
+        }
         const double t = static_cast<double>(m) / span;
         target.push_back({end.x + t * (end.x - before.x), end.y + t * (end.y - before.y)});
     }
@@ -187,14 +209,18 @@ PlanDistance plan_distance(const Plan& plan, const std::vector<Point>& track) {
     std::vector<Point> p;
     p.reserve(static_cast<std::size_t>(rows));
     for (std::int64_t r = 0; r < rows; ++r) p.push_back({numeric(plan.x(r)), numeric(plan.y(r))});
-    // The turn about the first point that lies the plan best on the track (least squares).
+    // How far the plan has run to each row: ahead of the row's number after curves.
+    std::vector<double> run(p.size(), 0.0);
+    for (std::size_t r = 1; r < p.size(); ++r) run[r] = run[r - 1] + osm::distance(p[r], p[r - 1]);
+    // The turn about the first point that lies the plan best on the track (least squares), each
+    // row against the track's point as far along.
     const Point o = track[0];
     double cross = 0;
     double dot = 0;
-    for (std::int64_t r = 0; r < rows; ++r) {
-        const Point& a = p[static_cast<std::size_t>(r)];
-        const Point t{track[static_cast<std::size_t>(r)].x - o.x,
-                      track[static_cast<std::size_t>(r)].y - o.y};
+    for (std::size_t r = 0; r < p.size(); ++r) {
+        const Point& a = p[r];
+        const Point on = along(track, run[r]);
+        const Point t{on.x - o.x, on.y - o.y};
         cross += a.x * t.y - a.y * t.x;
         dot += a.x * t.x + a.y * t.y;
     }
@@ -202,14 +228,20 @@ PlanDistance plan_distance(const Plan& plan, const std::vector<Point>& track) {
     const double cs = std::cos(angle);
     const double sn = std::sin(angle);
     double sum = 0;
+    // Each row is looked for on the track about as far along as the plan has run to it.
     constexpr std::int64_t kWindow = 300;
     const std::int64_t n = std::ssize(track);
+    const double length = static_cast<double>(n - 1);
+    std::int64_t measured = 0;
     for (std::int64_t r = 0; r < rows; ++r) {
         const Point& a = p[static_cast<std::size_t>(r)];
+        if (run[static_cast<std::size_t>(r)] > length) break;  // past the track's end
+        ++measured;
+        const auto near = static_cast<std::int64_t>(run[static_cast<std::size_t>(r)]);
         const Point q{o.x + a.x * cs - a.y * sn, o.y + a.x * sn + a.y * cs};
         double nearest = std::numeric_limits<double>::infinity();
-        for (std::int64_t j = std::max<std::int64_t>(0, r - kWindow);
-             j + 1 < std::min(n, r + kWindow); ++j) {
+        for (std::int64_t j = std::clamp<std::int64_t>(near - kWindow, 0, n - 2);
+             j + 1 < std::min(n, near + kWindow); ++j) {
             nearest = std::min(nearest, segment_distance(q, track[static_cast<std::size_t>(j)],
                                                          track[static_cast<std::size_t>(j + 1)]));
         }
@@ -219,7 +251,8 @@ PlanDistance plan_distance(const Plan& plan, const std::vector<Point>& track) {
             d.worst_row = r;
         }
     }
-    d.mean_metres = rows > 0 ? sum / static_cast<double>(rows) : 0;
+    d.mean_metres = measured > 0 ? sum / static_cast<double>(measured) : 0;
+    d.ahead_metres = std::max(0.0, run.back() - length);
     return d;
 }
 

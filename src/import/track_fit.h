@@ -33,11 +33,16 @@ std::vector<CurveRecord> fitted_curves(const std::vector<osm::Point>& track);
 Plan plan_of(const std::vector<CurveRecord>& curves, std::int32_t line_length);
 
 // How far a plan lies from the track: placed at the track's first point and turned about it
-// to lie best on the track, each of its rows' distance from the track's line.
+// to lie best on the track, the distance from the track's line of each row that lies along it.
+// Each turning row of the compiled plan is a little longer than the one before (by
+// sqrt(1 + k^2)), and the rows after it keep that length, so after curves a row lies ahead of
+// the track's metre of its number; by the track's end the plan has run `ahead_metres` further
+// than the track, and its rows past the track's end are that figure, not a distance from it.
 struct PlanDistance {
     double max_metres = 0;
     double mean_metres = 0;
     std::int64_t worst_row = 0;
+    double ahead_metres = 0;  // how far the plan has run past the track's length at its last row
 };
 PlanDistance plan_distance(const Plan& plan, const std::vector<osm::Point>& track);
 
