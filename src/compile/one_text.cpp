@@ -36,19 +36,22 @@ std::string_view stand_in_text(SourceFile missing) {
                : "[generale]\r\n[fine]\r\n";
 }
 
-std::vector<std::filesystem::path> partner_candidates(const std::filesystem::path& text) {
+std::vector<std::filesystem::path> partner_candidates(const std::filesystem::path& text,
+                                                      std::vector<std::string> held) {
     const std::filesystem::path folder =
         text.has_parent_path() ? text.parent_path() : std::filesystem::path(".");
-    std::vector<std::string> names;
+    std::vector<std::string> on_disk;
     std::error_code ec;
     for (auto it = std::filesystem::directory_iterator(folder, ec);
          !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        names.push_back(utf8_name(it->path().filename()));
+        on_disk.push_back(utf8_name(it->path().filename()));
     }
-    std::sort(names.begin(), names.end());
+    std::sort(on_disk.begin(), on_disk.end());
+    held.insert(held.end(), on_disk.begin(), on_disk.end());
     std::vector<std::filesystem::path> out;
-    for (const std::string& name : partner_names(utf8_name(text.filename()), names)) {
-        out.push_back(text.parent_path() / utf8_path(name));
+    for (const std::string& name : partner_names(utf8_name(text.filename()), held)) {
+        const std::filesystem::path path = text.parent_path() / utf8_path(name);
+        if (std::find(out.begin(), out.end(), path) == out.end()) out.push_back(path);
     }
     return out;
 }

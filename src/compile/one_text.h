@@ -22,8 +22,10 @@ SourceFile text_kind(const std::filesystem::path& path, std::string_view bytes);
 std::string_view stand_in_text(SourceFile missing);
 
 // The text's partners in its folder by name, in the order to try them (partner_names): the
-// names alone, for a caller that may hold one of them in memory.
-std::vector<std::filesystem::path> partner_candidates(const std::filesystem::path& text);
+// paths alone, for a caller that may hold one of them in memory. `held` names texts of that
+// folder the caller holds (an editor's open ones), which come before those on disk.
+std::vector<std::filesystem::path> partner_candidates(const std::filesystem::path& text,
+                                                      std::vector<std::string> held = {});
 
 struct OneText {
     SourceFile kind = SourceFile::kLine;

@@ -168,24 +168,11 @@ Pair Documents::pair_for(const OpenDocument& document) const {
     std::vector<std::filesystem::path> candidates;
     if ((kind == SourceFile::kLine && ends_with(name, kLineSuffix)) ||
         (kind == SourceFile::kTrain && ends_with(name, kTrainSuffix))) {
-        std::vector<std::string> names;
+        std::vector<std::string> open_names;
         for (const auto& [u, d] : open_) {
-            if (d.path.parent_path() == folder) names.push_back(utf8_name(d.path.filename()));
+            if (d.path.parent_path() == folder) open_names.push_back(utf8_name(d.path.filename()));
         }
-        std::vector<std::string> on_disk;
-        std::error_code ec;
-        for (auto it = std::filesystem::directory_iterator(folder, ec);
-             !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-            on_disk.push_back(utf8_name(it->path().filename()));
-        }
-        std::sort(on_disk.begin(), on_disk.end());
-        names.insert(names.end(), on_disk.begin(), on_disk.end());
-        for (const std::string& partner : partner_names(name, names)) {
-            const std::filesystem::path path = folder / utf8_path(partner);
-            if (std::find(candidates.begin(), candidates.end(), path) == candidates.end()) {
-                candidates.push_back(path);
-            }
-        }
+        candidates = partner_candidates(document.path, std::move(open_names));
     }
 
     PairSide partner;

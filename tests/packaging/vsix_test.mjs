@@ -71,8 +71,9 @@ function serverOf(pathSetting) {
   new Function('require', 'module', 'exports', source)(
       (name) => stubs[name] ?? extRequire(name), module, module.exports);
   module.exports.activate({subscriptions: []});
+  // The two description languages, and YAML for the rolling-stock files.
   assert.deepEqual(started.clientOptions.documentSelector.map((s) => s.language).sort(),
-                   ['railscen-line', 'railscen-train']);
+                   ['railscen-line', 'railscen-train', 'yaml']);
   return started.serverOptions;
 }
 
