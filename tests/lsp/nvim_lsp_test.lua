@@ -1,5 +1,6 @@
 -- Neovim's own LSP client against railscen lsp: open the stored scenario's two texts, move a
--- speed board onto a signal, and read back the diagnostics and a hover.
+-- speed board onto a signal, and read back the diagnostics and a hover; then a rolling-stock
+-- file beside them with a misspelt key.
 -- Run: RAILSCEN=... SCENARIO_DIR=... nvim --headless -u NONE -i NONE -c "luafile nvim_lsp_test.lua"
 
 local railscen = assert(os.getenv('RAILSCEN'), 'RAILSCEN not set')
@@ -110,6 +111,22 @@ if not restored:find('signal at 6050 m → cell 122; approach marks in cells 120
   true) then
   fail('signal hover after the fix')
 end
+
+-- The rolling-stock file beside the texts, with a misspelt key: its error on its own line, and
+-- a key's hover from the format's table.
+local stock_buf = open(dir .. '/stock.yaml')
+vim.lsp.buf_attach_client(stock_buf, client_id)
+wait_for('the rolling-stock error', function() return #errors(stock_buf) > 0 end)
+local misspelt = find_line(stock_buf, '    tractive_efort:')
+local stock_error = errors(stock_buf)[1]
+say(string.format('rolling-stock diagnostic %d: %s', stock_error.lnum + 1, stock_error.message))
+if stock_error.lnum ~= misspelt or
+    not stock_error.message:find('did you mean `tractive_effort`?', 1, true) then
+  fail('the misspelt key is not named at its line')
+end
+local on_mass = hover(stock_buf, (find_line(stock_buf, '    mass:')))
+say('hover on mass: ' .. on_mass:gsub('\n.*', ''))
+if not on_mass:find('range: 1 to 2000 t', 1, true) then fail('mass hover') end
 
 vim.lsp.stop_client(client_id)
 wait_for('the server to stop', function() return vim.lsp.get_client_by_id(client_id) == nil end)

@@ -7,6 +7,8 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 root=$(cd "$here/../.." && pwd)
 "$1" sources "$dir" >/dev/null
+# The example rolling stock beside the texts, one key misspelt.
+sed 's/^    tractive_effort:/    tractive_efort:/' "$root/examples/regional-emu.yaml" >"$dir/stock.yaml"
 # The README's filetype set-up, exactly as an author copies it into init.lua.
 sed -n '/^    vim.opt.runtimepath:append/,/^$/p' "$root/README.md" | sed 's/^    //' |
   sed "s#/path/to/railscen#$root#" >"$dir/init_snippet.lua"
