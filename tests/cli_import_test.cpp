@@ -83,8 +83,8 @@ TEST_P(ImportLiechtenstein, WritesADraftOnTheTrackThatChecksCompilesAndDraws) {
     EXPECT_LE(d.ahead_metres, 35);  // the plan's last row past the track's end
     std::cout << e.from << " to " << e.to << ": plan at most " << d.max_metres << " m, "
               << d.mean_metres << " m on average from the track, " << d.ahead_metres
-              << " m past its end; " << s.curves.size()
-              << " curves; tightest radius " << s.tightest_radius << " m\n";
+              << " m past its end; " << s.curves.size() << " curves; tightest radius "
+              << s.tightest_radius << " m\n";
 
     // The attribution leads both texts.
     for (const std::string& file : {line_file, train_file}) {
@@ -113,6 +113,25 @@ TEST(Import, ListsTheStationsAndHalts) {
     EXPECT_NE(run.out.find("Alpha\tn101\t47.000135 9.000000\tstation"), std::string::npos);
     EXPECT_NE(run.out.find("Mitte\tn104"), std::string::npos);
     EXPECT_EQ(run.out.find("n108"), std::string::npos);  // a signal
+}
+
+// On a terminal (a pseudo-terminal from util-linux's script) a bar shows both passes and is
+// cleared before the list; piped, the messages hold no bar.
+TEST(Import, ShowsABarOfThePassesOnATerminalOnly) {
+    const TempFolder folder;
+    EXPECT_EQ(railscen(folder.path(), {"import", kFixture.string(), "--list"}).err, "");
+    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script";
+    const std::string command =
+        shell_quoted(RAILSCEN_PATH) + " import " + shell_quoted(kFixture.string()) + " --list";
+    const ToolRun run = shell(folder.path(), "script -qec " + shell_quoted(command) + " /dev/null");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::size_t first = run.out.find("\rreading the extract, pass 1 of 2 [");
+    const std::size_t second = run.out.find("pass 2 of 2 [##############################] 100%");
+    const std::size_t list = run.out.find("Alpha\tn101");
+    EXPECT_NE(first, std::string::npos) << run.out;
+    EXPECT_NE(second, std::string::npos) << run.out;
+    EXPECT_LT(second, list);
+    EXPECT_EQ(run.out.substr(list - 2, 2), " \r");  // cleared, then the list
 }
 
 TEST(Import, NamesTheLineAfterItsStationsAsAFileNameCanHoldThem) {

@@ -41,20 +41,25 @@ inline ToolRun tool(const std::filesystem::path& folder, const std::vector<std::
     return {status, out.str(), err.str()};
 }
 
-// The built railscen program with the arguments, started in folder (which also keeps its two
-// output streams).
-inline ToolRun railscen(const std::filesystem::path& folder, const std::vector<std::string>& args) {
+// A shell command line run in folder (which also keeps its two output streams).
+inline ToolRun shell(const std::filesystem::path& folder, const std::string& command_line) {
     const std::filesystem::path out = folder / ".railscen-stdout";
     const std::filesystem::path err = folder / ".railscen-stderr";
-    std::string command =
-        "cd " + shell_quoted(folder.string()) + " && " + shell_quoted(RAILSCEN_PATH);
-    for (const std::string& a : args) command += " " + shell_quoted(a);
-    command += " >" + shell_quoted(out.string()) + " 2>" + shell_quoted(err.string());
+    const std::string command = "cd " + shell_quoted(folder.string()) + " && " + command_line +
+                                " >" + shell_quoted(out.string()) + " 2>" +
+                                shell_quoted(err.string());
     const int raw = std::system(command.c_str());
     ToolRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_bytes(out), read_bytes(err)};
     std::filesystem::remove(out);
     std::filesystem::remove(err);
     return run;
+}
+
+// The built railscen program with the arguments, started in folder.
+inline ToolRun railscen(const std::filesystem::path& folder, const std::vector<std::string>& args) {
+    std::string command = shell_quoted(RAILSCEN_PATH);
+    for (const std::string& a : args) command += " " + shell_quoted(a);
+    return shell(folder, command);
 }
 
 // Writes the stored scenario's sources into folder and compiles them there, as an author would.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "cli/commands.h"
 #include "import/import_scenario.h"
@@ -19,6 +20,7 @@
 #include "model/utf8_path.h"
 #include "osm/rail_extract.h"
 #include "osm/station_names.h"
+#include "platform/console.h"
 
 namespace railscen::cli {
 namespace {
@@ -35,6 +37,40 @@ struct ImportOptions {
     std::string depart = "8:00";
     analysis::TrainChoice train;
     bool force = false;
+};
+
+// The two passes over the extract as a bar on the terminal, redrawn in place as each block is
+// read and cleared when the reading ends.
+class PassBar {
+  public:
+    explicit PassBar(std::ostream& err) : err_(err) {}
+    PassBar(const PassBar&) = delete;
+    PassBar& operator=(const PassBar&) = delete;
+    ~PassBar() {
+        if (shown_) err_ << '\r' << std::string(kWidth + 40, ' ') << '\r' << std::flush;
+    }
+
+    void show(int pass, std::uint64_t read, std::uint64_t size) {
+        const int percent =
+            size > 0 ? static_cast<int>(std::min<std::uint64_t>(read, size) * 100 / size) : 0;
+        if (shown_ && pass == pass_ && percent == percent_) return;
+        shown_ = true;
+        pass_ = pass;
+        percent_ = percent;
+        const int filled = percent * kWidth / 100;
+        char tail[16];
+        std::snprintf(tail, sizeof tail, "] %3d%%", percent);
+        err_ << "\rreading the extract, pass " << pass << " of 2 ["
+             << std::string(static_cast<std::size_t>(filled), '#')
+             << std::string(static_cast<std::size_t>(kWidth - filled), '.') << tail << std::flush;
+    }
+
+  private:
+    static constexpr int kWidth = 30;
+    std::ostream& err_;
+    bool shown_ = false;
+    int pass_ = 0;
+    int percent_ = 0;
 };
 
 // HH:MM or HH:MM:SS, seconds after midnight.
@@ -132,7 +168,16 @@ int run_import(const ImportOptions& o, std::ostream& out, std::ostream& err) {
             throw UsageError("-o: the folder to write into is required", "--output");
     }
     const std::int64_t depart = departure(o.depart);
-    const osm::RailExtract extract = osm::read_rail_extract(extract_file);
+    // The bar only where the messages go to the terminal itself.
+    std::optional<PassBar> bar;
+    if (&err == &std::cerr && platform::stderr_is_terminal()) bar.emplace(err);
+    const osm::RailExtract extract = osm::read_rail_extract(
+        extract_file,
+        bar ? osm::ReadProgress([&bar](int pass, std::uint64_t read, std::uint64_t size) {
+            bar->show(pass, read, size);
+        })
+            : osm::ReadProgress());
+    bar.reset();
     if (o.list) return list_stations(extract, out);
 
     const std::filesystem::path dir = utf8_path(o.folder);

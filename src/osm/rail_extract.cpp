@@ -146,7 +146,21 @@ std::optional<int> parse_speed(const char* text) {
     return static_cast<int>(v);
 }
 
-RailExtract read_rail_extract(const std::filesystem::path& file) {
+namespace {
+
+// A pass over the extract, block by block, telling progress how far it has read.
+template <typename Handler>
+void read_pass(osmium::io::Reader& reader, Handler& handler, int pass,
+               const ReadProgress& progress) {
+    while (osmium::memory::Buffer buffer = reader.read()) {
+        osmium::apply(buffer, handler);
+        if (progress) progress(pass, reader.offset(), reader.file_size());
+    }
+}
+
+}  // namespace
+
+RailExtract read_rail_extract(const std::filesystem::path& file, const ReadProgress& progress) {
     RailExtract extract;
     extract.file_name = utf8_name(file.filename());
     const osmium::io::File input = osmium_file(file);
@@ -156,7 +170,7 @@ RailExtract read_rail_extract(const std::filesystem::path& file) {
         const osmium::io::Header header = reader.header();
         extract.timestamp = header.get("osmosis_replication_timestamp", header.get("timestamp"));
         RailHandler rails(extract);
-        osmium::apply(reader, rails);
+        read_pass(reader, rails, 1, progress);
         reader.close();
         if (extract.timestamp.empty() && rails.newest().valid()) {
             extract.timestamp = rails.newest().to_iso() + " (its newest object)";
@@ -170,7 +184,7 @@ RailExtract read_rail_extract(const std::filesystem::path& file) {
         if (!wanted.empty()) {
             osmium::io::Reader second(input, osmium::osm_entity_bits::node);
             LocationHandler locations(wanted, extract);
-            osmium::apply(second, locations);
+            read_pass(second, locations, 2, progress);
             second.close();
         }
     } catch (const std::exception& e) {

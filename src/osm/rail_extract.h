@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -55,7 +56,10 @@ struct RailExtract {
 // of only those ways' nodes), never holding more of it. Formats by the file's name: .osm.pbf,
 // .osm, .osm.bz2, .osm.gz. Throws a ToolFailure (input) on a file that cannot be read, is not
 // an extract, is cut short or corrupt, or holds no rail way.
-RailExtract read_rail_extract(const std::filesystem::path& file);
+// progress, when given, is told after each block of the file how far each pass has read:
+// pass 1 or 2, the bytes read and the file's size.
+using ReadProgress = std::function<void(int pass, std::uint64_t read, std::uint64_t size)>;
+RailExtract read_rail_extract(const std::filesystem::path& file, const ReadProgress& progress = {});
 
 // A tagged speed in km/h: "90", "90 km/h", "55 mph"; none for anything else ("signals").
 std::optional<int> parse_speed(const char* text);

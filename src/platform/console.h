@@ -23,4 +23,7 @@ void prepare_protocol_streams();
 // ends); false when standard error is no console or the mode cannot be set.
 bool stderr_shows_colour();
 
+// Whether standard error is a terminal (a console), where a line may be redrawn in place.
+bool stderr_is_terminal();
+
 }  // namespace railscen::platform

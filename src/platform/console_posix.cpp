@@ -23,4 +23,8 @@ bool stderr_shows_colour() {
     return isatty(fileno(stderr)) != 0;
 }
 
+bool stderr_is_terminal() {
+    return isatty(fileno(stderr)) != 0;
+}
+
 }  // namespace railscen::platform

@@ -86,4 +86,9 @@ bool stderr_shows_colour() {
     return true;
 }
 
+bool stderr_is_terminal() {
+    DWORD mode = 0;
+    return is_console(GetStdHandle(STD_ERROR_HANDLE), mode);
+}
+
 }  // namespace railscen::platform
