@@ -3,24 +3,13 @@
 # package of the version the native build links (scripts/install-deps --windows unpacks it into
 # build-deps/yaml-cpp/), with this build's toolchain, as an external project in the build tree,
 # built once and kept there; the programs link its archive statically. Defines the target
-# yaml-cpp and sets yaml-cpp_FOUND, as find_package would; without the source it says how to get
-# it and leaves yaml-cpp_FOUND unset.
-set(RAILSCEN_YAML_CPP_SOURCE "" CACHE PATH
-    "yaml-cpp's source for a cross build (default: the one under build-deps/yaml-cpp)")
-set(source ${RAILSCEN_YAML_CPP_SOURCE})
+# yaml-cpp and sets yaml-cpp_FOUND, as find_package would; without the source it leaves
+# yaml-cpp_FOUND unset.
+include(${PROJECT_SOURCE_DIR}/cmake/cross-source.cmake)
+railscen_cross_source(yaml-cpp CMakeLists.txt source)
 if(NOT source)
-  file(GLOB candidates LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/build-deps/yaml-cpp/yaml-cpp-*)
-  foreach(candidate IN LISTS candidates)
-    if(EXISTS ${candidate}/CMakeLists.txt)
-      set(source ${candidate})
-    endif()
-  endforeach()
-endif()
-if(NOT source OR NOT EXISTS ${source}/CMakeLists.txt)
-  message(STATUS "No yaml-cpp source for the cross build: scripts/install-deps --windows fetches it")
   return()
 endif()
-message(STATUS "yaml-cpp for the target, from ${source}")
 
 include(ExternalProject)
 set(prefix ${CMAKE_BINARY_DIR}/yaml-cpp)
