@@ -106,4 +106,10 @@ std::string write_failure(const std::filesystem::path& path, std::string_view re
 // That FileError, an output failure.
 FileError write_error(const std::filesystem::path& path, std::string_view reason);
 
+// A name of an existing file that a library opening files by a narrow name (the C runtime's
+// open) reaches: the path as it is on POSIX; on Windows its short (8.3) name where the long one
+// holds characters outside ASCII, which the narrow calls would mangle. None when there is no
+// such name (a volume that keeps no short names).
+std::optional<std::string> narrow_open_name(const std::filesystem::path& file);
+
 }  // namespace railscen

@@ -239,4 +239,8 @@ void ignore_file_size_signal() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+std::optional<std::string> narrow_open_name(const std::filesystem::path& file) {
+    return file.string();
+}
+
 }  // namespace railscen

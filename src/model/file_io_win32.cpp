@@ -197,4 +197,19 @@ void write_file_in_pieces(const std::filesystem::path& target, std::uint64_t siz
     write_file(target, std::span<const std::uint8_t>(bytes));
 }
 
+std::optional<std::string> narrow_open_name(const std::filesystem::path& file) {
+    const auto ascii = [](const std::wstring& name) {
+        return std::all_of(name.begin(), name.end(), [](wchar_t c) { return c < 128; });
+    };
+    const std::wstring wide = file.wstring();
+    if (ascii(wide)) return file.string();
+    std::vector<wchar_t> shorter(wide.size() + MAX_PATH);
+    const DWORD length =
+        GetShortPathNameW(wide.c_str(), shorter.data(), static_cast<DWORD>(shorter.size()));
+    if (length == 0 || length >= shorter.size()) return std::nullopt;
+    const std::wstring short_name(shorter.data(), length);
+    if (!ascii(short_name)) return std::nullopt;
+    return std::string(short_name.begin(), short_name.end());
+}
+
 }  // namespace railscen

@@ -13,6 +13,7 @@
 #include <osmium/visitor.hpp>
 
 #include "model/failure.h"
+#include "model/file_io.h"
 #include "model/utf8_path.h"
 
 namespace railscen::osm {
@@ -120,9 +121,17 @@ osmium::io::File osmium_file(const std::filesystem::path& file) {
         cannot_read(file, std::filesystem::exists(file, ec) ? "not a file" : "no such file");
     }
     if (std::filesystem::file_size(file, ec) == 0) cannot_read(file, "the file is empty");
+    // The format comes from the name as given, the name the reader opens from the system.
+    const std::optional<std::string> opened = narrow_open_name(file);
+    if (!opened) {
+        cannot_read(file,
+                    "its name holds characters the extract reader cannot open it by; give "
+                    "it a name in plain ASCII");
+    }
     try {
-        osmium::io::File f(file.string());
+        osmium::io::File f(utf8_name(file));
         f.check();
+        f.filename(*opened);
         return f;
     } catch (const std::exception&) {
         cannot_read(file,
